@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Velmora (Release) and starts it in the user's data folder.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+"$root/scripts/install-deps.sh"
+build="$root/build"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j "$(nproc)"
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && "${QT_QPA_PLATFORM:-}" != "offscreen" ]]; then
+    echo "Velmora needs a graphical display (DISPLAY or WAYLAND_DISPLAY is not set); built in $build/app." >&2
+    exit 1
+fi
+data="${XDG_DATA_HOME:-$HOME/.local/share}/Velmora"
+mkdir -p "$data"
+cd "$data"
+exec "$build/app/Velmora" "$@"
