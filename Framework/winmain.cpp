@@ -98,6 +98,8 @@ winMain::winMain()
     m_emptyPageLabel->setAlignment(Qt::AlignCenter);
     m_emptyPageLabel->setText(tr("此页面暂不可用"));
     ui->bottomLayout->addWidget(m_emptyPageLabel, 1);
+
+    initInstrumentConnection();
 }
 
 winMain::~winMain()

@@ -14,20 +14,18 @@ QString resolve(const QString& comName)
     if (!match.hasMatch())
         return comName;
     const int number = match.captured(1).toInt();
+    const QString comLink = QStringLiteral("COM%1").arg(number);
 
     const QString configured = qEnvironmentVariable("VELMORA_SERIAL_DIR");
-    if (!configured.isEmpty()) {
-        const QString link = QDir(configured).filePath(QStringLiteral("COM%1").arg(number));
-        if (QFileInfo::exists(link))
-            return link;
-    }
+    if (!configured.isEmpty() && QFileInfo::exists(QDir(configured).filePath(comLink)))
+        return comLink;
 
     const int index = qMax(0, number - 1);
-    const QStringList candidates = {QStringLiteral("/dev/ttyUSB%1").arg(index),
-                                    QStringLiteral("/dev/ttyACM%1").arg(index),
-                                    QStringLiteral("/dev/ttyS%1").arg(index)};
+    const QStringList candidates = {QStringLiteral("ttyUSB%1").arg(index),
+                                    QStringLiteral("ttyACM%1").arg(index),
+                                    QStringLiteral("ttyS%1").arg(index)};
     for (const QString& device : candidates) {
-        if (QFileInfo::exists(device))
+        if (QFileInfo::exists(QStringLiteral("/dev/") + device))
             return device;
     }
     return candidates.first();

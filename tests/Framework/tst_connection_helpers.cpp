@@ -32,13 +32,14 @@ private slots:
         QVERIFY(dir.isValid());
         QVERIFY(QFile::link(QStringLiteral("/dev/null"), dir.filePath(QStringLiteral("COM7"))));
         qputenv("VELMORA_SERIAL_DIR", dir.path().toLocal8Bit());
-        QCOMPARE(SerialPortName::resolve(QStringLiteral("COM7")), dir.filePath(QStringLiteral("COM7")));
-        // No link for COM8: the usual Linux device names, counted from 0.
+        QCOMPARE(SerialPortName::resolve(QStringLiteral("COM7")), QStringLiteral("COM7"));
+        QCOMPARE(SerialPortName::resolve(QStringLiteral("com7")), QStringLiteral("COM7"));
+        // No link for COM8: the usual Linux device names under /dev, counted from 0.
         const QString fallback = SerialPortName::resolve(QStringLiteral("COM8"));
-        QVERIFY2(fallback.startsWith(QLatin1String("/dev/tty")) && fallback.endsWith(QLatin1Char('7')),
+        QVERIFY2(fallback.startsWith(QLatin1String("tty")) && fallback.endsWith(QLatin1Char('7')),
                  qPrintable(fallback));
-        // Anything that is not COM<n> is taken as a device path already.
-        QCOMPARE(SerialPortName::resolve(QStringLiteral("/dev/ttyUSB3")), QStringLiteral("/dev/ttyUSB3"));
+        // Anything that is not COM<n> is passed on for the channel to accept or refuse.
+        QCOMPARE(SerialPortName::resolve(QStringLiteral("ttyUSB3")), QStringLiteral("ttyUSB3"));
         QCOMPARE(SerialPortName::resolve(QStringLiteral("COM1/../../etc")), QStringLiteral("COM1/../../etc"));
         qunsetenv("VELMORA_SERIAL_DIR");
     }
