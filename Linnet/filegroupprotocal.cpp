@@ -111,7 +111,10 @@ void FileGroupProtocal::handleListing(const QJsonObject& reply)
         return;
     }
     // Recordings first, so the instant-data entries and the records can point at them.
-    const QJsonArray entries = reply.value(QStringLiteral("sound")).toArray() + reply.value(QStringLiteral("instant")).toArray();
+    // (QJsonArray + QJsonArray would append the second array as one element.)
+    QJsonArray entries = reply.value(QStringLiteral("sound")).toArray();
+    for (const QJsonValue& instant : reply.value(QStringLiteral("instant")).toArray())
+        entries.append(instant);
     for (const QJsonValue& entry : entries)
         emitEntry(entry.toObject(), path);
     onFolderListed(m_walk->nextFolderIndex(), measure.size());
