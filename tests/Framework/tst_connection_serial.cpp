@@ -46,6 +46,8 @@ private slots:
     void choosingConnectsAndKeepsTheLinkAlive();
     void downloadStoresEveryRowBeforeFinishing();
     void cancelMidDownloadKeepsWhatArrived();
+    void linkLossMidDownloadKeepsWhatArrived();
+    void lx803Download();
     void fileFetch_data();
     void fileFetch();
     void fetchWithoutAFileLinkIsAnsweredAtOnce();
@@ -55,8 +57,10 @@ private slots:
 
 private:
     // Plays the LX-48C on COM1 with the tree of m_tree and the extra switches.
-    void startInstrument(const QStringList& extra = {});
-    void chooseAndConnect();
+    void startInstrument(const QStringList& extra = {}, const QString& model = kModel, const QString& tree = {});
+    void chooseAndConnect(const QString& model = kModel);
+    // Records the page was told about before the finish message.
+    int reportedRecords(qint64 mark) const;
 
     ProgramUnderTest m_program;
     std::unique_ptr<InstrumentSim> m_sim;
@@ -70,11 +74,10 @@ void TestConnectionSerial::initTestCase()
     QVERIFY(m_program.start());
     m_tree = m_program.workPath(QStringLiteral("tree"));
     m_simLog = m_program.workPath(QStringLiteral("sim-commands.log"));
-    InstrumentSim generator;
-    QVERIFY(generator.start({"--model", kModel, "--serial", kSerial, "--generate", "40", "--per-folder", "4",
-                             "--root", m_tree, "--generate-only", "--tcp", "127.0.0.1:0"})
-            || QFileInfo::exists(m_tree));
-    generator.waitForExit(20000);
+    QProcess generator;
+    generator.start(InstrumentSim::program(), {"--model", kModel, "--serial", kSerial, "--generate", "40",
+                                               "--per-folder", "4", "--root", m_tree, "--generate-only"});
+    QVERIFY(generator.waitForFinished(20000));
     m_counts = countTree(m_tree);
     QCOMPARE(m_counts.records, 40);
     QVERIFY(m_counts.instant > 0);
@@ -94,21 +97,33 @@ void TestConnectionSerial::cleanup()
     QFile::remove(m_simLog);
 }
 
-void TestConnectionSerial::startInstrument(const QStringList& extra)
+void TestConnectionSerial::startInstrument(const QStringList& extra, const QString& model, const QString& tree)
 {
     m_sim = std::make_unique<InstrumentSim>();
     const QString link = m_program.workPath(QStringLiteral("serial/COM1"));
     QFile::remove(link);
-    QVERIFY2(m_sim->start(QStringList{"--model", kModel, "--serial", kSerial, "--root", m_tree, "--pty", link,
-                                      "--log", m_simLog} + extra),
+    QVERIFY2(m_sim->start(QStringList{"--model", model, "--serial", kSerial, "--root", tree.isEmpty() ? m_tree : tree,
+                                      "--pty", link, "--log", m_simLog} + extra),
              m_sim->errors().constData());
 }
 
-void TestConnectionSerial::chooseAndConnect()
+void TestConnectionSerial::chooseAndConnect(const QString& model)
 {
     const qint64 mark = m_program.mark();
-    ProgramUnderTest::send(QStringLiteral("PluginChoose"), QStringLiteral("ChoseData"), kModel);
+    ProgramUnderTest::send(QStringLiteral("PluginChoose"), QStringLiteral("ChoseData"), model);
     QVERIFY(m_program.waitFor(mark, QStringLiteral("connectInfo"), 20000, broadcastIds().size()));
+}
+
+int TestConnectionSerial::reportedRecords(qint64 mark) const
+{
+    int reported = 0;
+    for (const Message& message : m_program.messagesSince(mark)) {
+        if (message.comment == QLatin1String("finishReadMeasureData"))
+            break;
+        if (message.comment == QLatin1String("haveReadMeasureData"))
+            ++reported;
+    }
+    return reported;
 }
 
 void TestConnectionSerial::choosingConnectsAndKeepsTheLinkAlive()
@@ -187,13 +202,7 @@ void TestConnectionSerial::cancelMidDownloadKeepsWhatArrived()
     QVERIFY(m_program.waitFor(mark, QStringLiteral("finishReadMeasureData"), 15000));
 
     // Every record the page was told about is stored, and the transfer stopped short.
-    int reported = 0;
-    for (const Message& message : m_program.messagesSince(mark)) {
-        if (message.comment == QLatin1String("finishReadMeasureData"))
-            break;
-        if (message.comment == QLatin1String("haveReadMeasureData"))
-            ++reported;
-    }
+    const int reported = reportedRecords(mark);
     QVERIFY(reported >= 5 && reported < m_counts.records);
     QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("measureData")), reported);
     const int filesAsked = commandTimes(m_simLog, QStringLiteral("file")).size();
@@ -203,6 +212,42 @@ void TestConnectionSerial::cancelMidDownloadKeepsWhatArrived()
     // The link is released: the keep-alive resumes.
     const int connects = commandTimes(m_simLog, QStringLiteral("connect")).size();
     QTRY_VERIFY_WITH_TIMEOUT(commandTimes(m_simLog, QStringLiteral("connect")).size() > connects, 8000);
+}
+
+void TestConnectionSerial::linkLossMidDownloadKeepsWhatArrived()
+{
+    // The instrument goes away in the middle of a slow download.
+    startInstrument({"--delay", "40", "--close-after", "3500"});
+    chooseAndConnect();
+    const qint64 mark = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("readData"), kModel + QStringLiteral(";readData"));
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("disConnect"), 20000, broadcastIds().size()));
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("finishReadMeasureData"), 10000));
+    const int reported = reportedRecords(mark);
+    QVERIFY2(reported > 0 && reported < m_counts.records, qPrintable(QString::number(reported)));
+    // Every record that arrived is stored; the file cut off by the loss is counted as a failed one.
+    const int stored = ProgramUnderTest::rowCount(QStringLiteral("measureData"));
+    QVERIFY2(stored == reported || stored == reported - 1,
+             qPrintable(QStringLiteral("%1 stored, %2 reported").arg(stored).arg(reported)));
+}
+
+void TestConnectionSerial::lx803Download()
+{
+    const QString tree = m_program.workPath(QStringLiteral("tree803"));
+    QProcess generator;
+    generator.start(InstrumentSim::program(), {"--model", "LX-803", "--generate", "12", "--per-folder", "3",
+                                               "--root", tree, "--generate-only"});
+    QVERIFY(generator.waitForFinished(20000));
+    const TreeCounts counts = countTree(tree);
+    startInstrument({}, QStringLiteral("LX-803"), tree);
+    chooseAndConnect(QStringLiteral("LX-803"));
+    const qint64 mark = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("readData"), QStringLiteral("LX-803;readData"));
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("finishReadMeasureData"), 60000));
+    QCOMPARE(reportedRecords(mark), counts.records);
+    QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("measureData")), counts.records);
+    QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("instantTime")), counts.instant);
+    QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("soundRecord")), counts.sounds);
 }
 
 void TestConnectionSerial::fileFetch_data()
