@@ -2,6 +2,7 @@
 
 #include "databaseschema.h"
 #include "namedstatement.h"
+#include "sqlitebatch.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -136,22 +137,30 @@ bool CDataBase::ExecuteSqls(const QString& sql, const QList<QMap<QVariant, QVari
         logFailure(transaction, QStringLiteral("BEGIN IMMEDIATE"));
 
     const NamedStatement statement(sql);
-    QSqlQuery query(m_sqlConn);
-    bool allWritten = query.prepare(statement.positionalSql());
-    if (allWritten) {
-        for (const QMap<QVariant, QVariant>& row : *rows) {
-            const QVector<QVariant> values = statement.values(row);
-            for (int i = 0; i < values.size(); ++i)
-                query.bindValue(i, values.at(i));
+    bool allWritten = true;
+    if (sqlite3* handle = SqliteBatch::handleOf(m_sqlConn)) {
+        QStringList errors;
+        SqliteBatch::run(handle, statement, *rows, errors);
+        for (const QString& error : errors)
+            qCWarning(lcDataBase).noquote() << "statement failed:" << error << "--" << sql;
+        allWritten = errors.isEmpty();
+    } else {
+        QSqlQuery query(m_sqlConn);
+        const bool prepared = query.prepare(statement.positionalSql());
+        if (!prepared) {
+            logFailure(query, sql);
+            allWritten = false;
+        }
+        for (int i = 0; prepared && i < rows->size(); ++i) {
+            const QVector<QVariant> values = statement.values(rows->at(i));
+            for (int position = 0; position < values.size(); ++position)
+                query.bindValue(position, values.at(position));
             if (!query.exec()) {
                 logFailure(query, sql);
                 allWritten = false;
             }
         }
-    } else {
-        logFailure(query, sql);
     }
-    query.finish();
 
     if (inTransaction && !transaction.exec(QStringLiteral("COMMIT"))) {
         logFailure(transaction, QStringLiteral("COMMIT"));

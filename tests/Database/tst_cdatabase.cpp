@@ -61,6 +61,8 @@ private slots:
     void exposurePeaksComeFromPeakKeys();
     void batchBindsEveryPlaceholderOnEveryRow();
     void batchKeepsOrderAndSurvivesFailingRows();
+    void batchStoresValuesAsSingleStatementsDo_data();
+    void batchStoresValuesAsSingleStatementsDo();
     void timeWindowIncludesBothEnds_data();
     void timeWindowIncludesBothEnds();
     void columnLookupIgnoresCase();
@@ -257,6 +259,46 @@ void TestCDataBase::batchKeepsOrderAndSurvivesFailingRows()
     while (all.next())
         paths << all.value("soundPath").toString();
     QCOMPARE(paths, (QStringList{"/c.wav", "/a.wav", "/b.wav"}));
+}
+
+void TestCDataBase::batchStoresValuesAsSingleStatementsDo_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("storedType"); // SQLite's typeof() in the TEXT column
+    QTest::addColumn<QString>("storedText");
+
+    QTest::newRow("ascii text") << QVariant("81.5") << "text" << "81.5";
+    QTest::newRow("chinese text") << QVariant(QStringLiteral("车间一号测点")) << "text" << "车间一号测点";
+    QTest::newRow("text outside the BMP") << QVariant(QStringLiteral("a\U0001F50Ab")) << "text"
+                                          << QStringLiteral("a\U0001F50Ab");
+    QTest::newRow("empty text") << QVariant(QStringLiteral("")) << "text" << "";
+    QTest::newRow("null") << QVariant() << "null" << "";
+    QTest::newRow("int") << QVariant(42) << "text" << "42";
+    QTest::newRow("double") << QVariant(93.25) << "text" << "93.25";
+    QTest::newRow("bool") << QVariant(true) << "text" << "1";
+    QTest::newRow("date-time") << QVariant(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58))) << "text"
+                               << "2024-02-29 23:59:58";
+}
+
+void TestCDataBase::batchStoresValuesAsSingleStatementsDo()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, storedType);
+    QFETCH(QString, storedText);
+
+    // The batch writes through its own fast path; one row through ExecuteSql, one through ExecuteSqls.
+    CDataBase db(QStringLiteral("sqlConn_values"));
+    QVERIFY(db.ExecuteSql(SqlStatements::insertOtherData(), Row{{":id_d", 1}, {":roomType", value}}));
+    const QList<Row> batch{Row{{":id_d", 2}, {":roomType", value}}};
+    QVERIFY(db.ExecuteSqls(SqlStatements::insertOtherData(), &batch));
+
+    QSqlQuery stored = db.searchData(
+        QStringLiteral("select typeof(roomType) as kind, roomType from measureData order by id_d"), {});
+    for (int id = 1; id <= 2; ++id) {
+        QVERIFY(stored.next());
+        QCOMPARE(stored.value("kind").toString(), storedType);
+        QCOMPARE(stored.value("roomType").toString(), storedText);
+    }
 }
 
 void TestCDataBase::timeWindowIncludesBothEnds_data()
