@@ -69,6 +69,14 @@ void logFailure(const QSqlQuery& query, const QString& sql)
     qCWarning(lcDataBase).noquote() << "statement failed:" << query.lastError().text() << "--" << sql;
 }
 
+bool isUsable(const QSqlDatabase& db, const QString& sql)
+{
+    if (db.isOpen())
+        return true;
+    qCWarning(lcDataBase).noquote() << "database not open, statement skipped:" << sql;
+    return false;
+}
+
 } // namespace
 
 CDataBase::CDataBase(QString connName)
@@ -119,6 +127,8 @@ bool CDataBase::ExecuteSql(const QString& sql)
 
 bool CDataBase::ExecuteSql(const QString& sql, const QMap<QVariant, QVariant>& binds)
 {
+    if (!isUsable(m_sqlConn, sql))
+        return false;
     QSqlQuery query(m_sqlConn);
     if (prepareAndRun(query, NamedStatement(sql), binds))
         return true;
@@ -130,6 +140,8 @@ bool CDataBase::ExecuteSqls(const QString& sql, const QList<QMap<QVariant, QVari
 {
     if (!rows || rows->isEmpty())
         return true;
+    if (!isUsable(m_sqlConn, sql))
+        return false;
 
     QSqlQuery transaction(m_sqlConn);
     const bool inTransaction = transaction.exec(QStringLiteral("BEGIN IMMEDIATE"));
@@ -173,6 +185,8 @@ bool CDataBase::ExecuteSqls(const QString& sql, const QList<QMap<QVariant, QVari
 QSqlQuery CDataBase::searchData(const QString& sql, const QMap<QVariant, QVariant>& binds)
 {
     QSqlQuery query(m_sqlConn);
+    if (!isUsable(m_sqlConn, sql))
+        return query;
     if (!prepareAndRun(query, NamedStatement(sql), binds)) {
         logFailure(query, sql);
         query.finish(); // yields no row

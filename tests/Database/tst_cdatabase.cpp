@@ -384,6 +384,15 @@ void TestCDataBase::failuresAreReportedNotThrown()
     QVERIFY(stored.next());
     QCOMPARE(stored.value("soundPath").toString(), QStringLiteral("/x.wav"));
 
+    // A database that cannot be opened: every call returns, reports failure, and finds nothing.
+    qputenv("VELMORA_DB", m_dir.filePath(QStringLiteral("no/such/folder/x.db")).toUtf8());
+    CDataBase unopened(QStringLiteral("sqlConn_unopened"));
+    QVERIFY(!unopened.isOpen());
+    QVERIFY(!unopened.ExecuteSql(SqlStatements::deleteMeasureData));
+    const QList<Row> rows{Row{{":id_s", 1}}};
+    QVERIFY(!unopened.ExecuteSqls(SqlStatements::insertSoundRecord(), &rows));
+    QVERIFY(!unopened.searchData(SqlStatements::selectCorrectInfo, {}).next());
+
     QVERIFY(SqlStatements::deleteAllRowsOf(QStringLiteral("dataInfo")).isEmpty());
     QVERIFY(SqlStatements::deleteAllRowsOf(QStringLiteral("measureData; DROP TABLE dataInfo")).isEmpty());
 }
@@ -418,24 +427,34 @@ void TestCDataBase::holdersOfOneNameShareAndCloseLast()
 
 void TestCDataBase::otherThreadGetsItsOwnConnection()
 {
+    // Both threads write batches at the same time on one name; no write may be lost to a lock.
     const QString name = QStringLiteral("sqlConn_threads");
     CDataBase gui(name);
-    QVERIFY(gui.ExecuteSql(SqlStatements::insertSoundRecord(), Row{{":id_s", 1}}));
+    auto batchesFrom = [](int firstId) {
+        QList<QList<Row>> batches;
+        for (int b = 0; b < 20; ++b) {
+            QList<Row> batch;
+            for (int i = 0; i < 50; ++i)
+                batch << Row{{":id_s", firstId + b * 50 + i}, {":soundPath", "/r.wav"}};
+            batches << batch;
+        }
+        return batches;
+    };
 
-    bool written = false;
-    int seen = -1;
+    bool workerWroteAll = true;
     QThread* worker = QThread::create([&] {
         CDataBase own(name);
-        written = own.ExecuteSql(SqlStatements::insertSoundRecord(), Row{{":id_s", 2}});
-        seen = rowCount(own, "soundRecord");
+        for (const QList<Row>& batch : batchesFrom(100000))
+            workerWroteAll = own.ExecuteSqls(SqlStatements::insertSoundRecord(), &batch) && workerWroteAll;
     });
     worker->start();
-    QVERIFY(worker->wait(20000));
+    for (const QList<Row>& batch : batchesFrom(1))
+        QVERIFY(gui.ExecuteSqls(SqlStatements::insertSoundRecord(), &batch));
+    QVERIFY(worker->wait(60000));
     delete worker;
 
-    QVERIFY(written);
-    QCOMPARE(seen, 2);
-    QCOMPARE(rowCount(gui, "soundRecord"), 2);
+    QVERIFY(workerWroteAll);
+    QCOMPARE(rowCount(gui, "soundRecord"), 2000);
     QVERIFY(gui.isOpen());
 }
 
