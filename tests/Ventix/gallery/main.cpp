@@ -1,7 +1,7 @@
 // A page that shows the widget library's views and dialogs with the application style sheet.
 //   ventix-gallery [--en] [--shot <folder>]
 // --en installs the English translation of the program folder; --shot saves a picture of each
-// piece into the folder and exits (works headless with QT_QPA_PLATFORM=offscreen).
+// widget into the folder and exits (works headless with QT_QPA_PLATFORM=offscreen).
 #include "datalistchoisebox.h"
 #include "datetimeedit.h"
 #include "listmember.h"
