@@ -88,12 +88,14 @@ CDataBase::CDataBase(QString connName)
     ++holders;
     if (holders > 1) {
         m_sqlConn = QSqlDatabase::database(m_threadConnName, false);
-        return;
+    } else {
+        m_sqlConn = QSqlDatabase::addDatabase(QString::fromLatin1(DriverName), m_threadConnName);
+        m_sqlConn.setDatabaseName(databaseFilePath());
+        m_sqlConn.setConnectOptions(QString::fromLatin1(ConnectOptions));
     }
-
-    m_sqlConn = QSqlDatabase::addDatabase(QString::fromLatin1(DriverName), m_threadConnName);
-    m_sqlConn.setDatabaseName(databaseFilePath());
-    m_sqlConn.setConnectOptions(QString::fromLatin1(ConnectOptions));
+    // A connection an earlier holder could not open is tried again.
+    if (m_sqlConn.isOpen())
+        return;
     if (!m_sqlConn.open()) {
         qCWarning(lcDataBase).noquote() << "cannot open database" << m_sqlConn.databaseName() << "--"
                                         << m_sqlConn.lastError().text();
