@@ -177,14 +177,22 @@ int main(int argc, char** argv)
     std::printf("Preparing %d total-value rows (57 columns)...\n", count);
     const QList<Row> rows = makeRows(count);
 
-    const qint64 raw = writeRaw(dir.filePath("raw.db"), rows);
-    const qint64 oneBatch = writeThroughCDataBase(dir.filePath("qt_one.db"), rows, count);
-    const qint64 batches = writeThroughCDataBase(dir.filePath("qt_101.db"), rows, 101);
-    const qint64 viaQuery = writeThroughQSqlQuery(dir.filePath("qt_query.db"), rows);
-    const qint64 matching = timeKeyMatching(rows);
+    // Each figure is the best of three runs on fresh files, so other load on the machine weighs less.
+    constexpr int runs = 3;
+    qint64 raw = -1, oneBatch = -1, batches = -1, viaQuery = -1, matching = -1;
+    auto best = [](qint64& slot, qint64 value) { slot = slot < 0 ? value : std::min(slot, value); };
+    for (int run = 0; run < runs; ++run) {
+        const QString suffix = QString::number(run) + QStringLiteral(".db");
+        best(raw, writeRaw(dir.filePath("raw" + suffix), rows));
+        best(oneBatch, writeThroughCDataBase(dir.filePath("qt_one" + suffix), rows, count));
+        best(batches, writeThroughCDataBase(dir.filePath("qt_101" + suffix), rows, 101));
+        best(viaQuery, writeThroughQSqlQuery(dir.filePath("qt_query" + suffix), rows));
+        best(matching, timeKeyMatching(rows));
+    }
 
     const double rawRate = perSecond(count, raw);
     const double qtRate = perSecond(count, oneBatch);
+    std::printf("Best of %d runs.\n", runs);
     std::printf("SQLite C interface (prepared, one transaction): %10.0f rows/s  (%.3f s)\n", rawRate, raw / 1e9);
     std::printf("CDataBase::ExecuteSqls (one batch):             %10.0f rows/s  (%.3f s)\n", qtRate, oneBatch / 1e9);
     std::printf("CDataBase::ExecuteSqls (batches of 101 rows):   %10.0f rows/s  (%.3f s)\n",
@@ -192,12 +200,10 @@ int main(int argc, char** argv)
     std::printf("QSqlQuery bindValue/exec (for comparison):      %10.0f rows/s  (%.3f s)\n",
                 perSecond(count, viaQuery), viaQuery / 1e9);
     std::printf("Ratio ExecuteSqls / C interface:                %10.2f\n", rawRate > 0 ? qtRate / rawRate : 0.0);
-    const double total = double(oneBatch);
-    const double sqliteWork = std::min<double>(raw, total);
-    std::printf("Where the ExecuteSqls time goes: SQLite's own work (the C interface time) %.0f%%, "
-                "matching row-map keys to placeholders %.0f%%, the rest (UTF-16 text handed to SQLite, "
-                "row-map reads) %.0f%%\n",
-                100.0 * sqliteWork / total, 100.0 * matching / total,
-                100.0 * std::max(0.0, total - sqliteWork - matching) / total);
+    const double perRow = 1e-3 / count; // ns to microseconds per row
+    std::printf("Per row: ExecuteSqls %.1f us = SQLite's own work about %.1f us (the C interface time) "
+                "+ reading the row map and matching its keys %.1f us + the rest (text encoding, binding) %.1f us\n",
+                oneBatch * perRow, raw * perRow, matching * perRow,
+                std::max<double>(0.0, oneBatch - raw - matching) * perRow);
     return 0;
 }
