@@ -72,6 +72,7 @@ private slots:
     void cleanupTestCase();
 
     void bindsThePresentPluginsInOrder();
+    void moduleWithoutInitDoesNothing();
     void homeBeforeAnyChoiceReachesNoPlugin();
     void pageButtonsWaitForAModel();
     void choosingAModel_data();
@@ -159,6 +160,19 @@ void TestFrameworkWindow::bindsThePresentPluginsInOrder()
         QCOMPARE(probePage->window(), window());
         QCOMPARE(probePage->isVisible(), qstrcmp(id, "PluginChoose") == 0);
     }
+}
+
+void TestFrameworkWindow::moduleWithoutInitDoesNothing()
+{
+    auto uiLog = [] {
+        QFile file(QStringLiteral("log/UI.log"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = uiLog();
+    QVERIFY(!before.isEmpty());
+    { Module idle(&Singleton<RTLogger>::getInstance()); }
+    QCOMPARE(uiLog(), before);
+    QCOMPARE(PluginManager::instance()->loadedPluginIds().size(), 5);
 }
 
 void TestFrameworkWindow::homeBeforeAnyChoiceReachesNoPlugin()
