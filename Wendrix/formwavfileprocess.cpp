@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QThread>
 #include <QtConcurrent>
 
 formWavFileProcess::formWavFileProcess(QObject* parent)
@@ -26,6 +27,11 @@ formWavFileProcess::~formWavFileProcess()
 std::string formWavFileProcess::ProcessingAudio(std::string path, double factor)
 {
     const QString sourcePath = QString::fromStdString(path);
+    if (QThread::currentThread() != thread()) {
+        // The tasks' ends are delivered to the object's thread; a wait elsewhere would never see them.
+        qDebug() << "ProcessingAudio: called outside the object's thread - not processed:" << sourcePath;
+        return path;
+    }
     if (isBusy()) {
         qDebug() << "ProcessingAudio: still busy with" << m_sourcePath << "- not processed:" << sourcePath;
         return path;

@@ -27,8 +27,9 @@ public:
     explicit formWavFileProcess(QObject* parent = nullptr);
     ~formWavFileProcess() override;
 
-    // path and result are UTF-8. Returns path unchanged when the source is over 20 MiB or another
-    // call on this object is still under way; otherwise the output's path, written or not.
+    // path and result are UTF-8. Returns path unchanged when the source is over 20 MiB, another
+    // call on this object is still under way or the caller is on another thread; otherwise the
+    // output's path, written or not.
     std::string ProcessingAudio(std::string path, double factor);
 
     // The write task: the last file read, scaled by the call's factor, into the output path.

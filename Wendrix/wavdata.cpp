@@ -7,7 +7,7 @@
 #include <QIODevice>
 #include <QtEndian>
 
-#include <climits>
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -29,6 +29,9 @@ qint64 sizeOf(std::FILE* file)
         return -1;
     return size;
 }
+
+// Samples go through a cache-sized buffer rather than a second copy of the whole file.
+constexpr size_t kChunkSamples = 64 * 1024;
 
 } // namespace
 
@@ -88,20 +91,24 @@ void WavData::WavRead(std::string path)
 bool WavData::readSamples(std::FILE* file, quint64 count)
 {
     const size_t bytesPerSample = bitsPerChannel / 8;
-    std::vector<char> raw;
+    std::vector<char> chunk;
     try {
         samples.resize(count);
-        raw.resize(count * bytesPerSample);
+        chunk.resize(kChunkSamples * bytesPerSample);
     } catch (const std::bad_alloc&) {
         qDebug() << "WavRead：内存溢出";
         release();
         return false;
     }
-    if (std::fread(raw.data(), 1, raw.size(), file) != raw.size()) {
-        release();
-        return false;
+    for (size_t done = 0; done < count;) {
+        const size_t n = std::min<size_t>(kChunkSamples, count - done);
+        if (std::fread(chunk.data(), bytesPerSample, n, file) != n) {
+            release();
+            return false;
+        }
+        WavSamples::decode(chunk.data(), samples.data() + done, n, bitsPerChannel);
+        done += n;
     }
-    WavSamples::decode(raw.data(), samples.data(), count, bitsPerChannel);
     return true;
 }
 
@@ -109,19 +116,28 @@ bool WavData::WavWrite(QIODevice& device, double gain) const
 {
     if (!loaded)
         return false;
-    const size_t bytesPerSample = WavSamples::isSupportedWidth(bitsPerChannel) ? bitsPerChannel / 8 : 0;
-    const size_t sampleBytes = bytesPerSample ? size_t(sampleCount) * bytesPerSample : 0;
-    if ((bytesPerSample && samples.size() < sampleCount) || sampleBytes > size_t(INT_MAX - kSamplesOffset))
+    char head[kSamplesOffset];
+    std::copy(header.begin(), header.end(), head);
+    std::copy_n("data", 4, head + kHeaderSize);
+    qToLittleEndian<quint32>(dataSize, head + kHeaderSize + 4);
+    if (device.write(head, kSamplesOffset) != kSamplesOffset)
+        return false;
+    if (!WavSamples::isSupportedWidth(bitsPerChannel))
+        return true;
+    if (samples.size() < sampleCount)
         return false;
 
-    QByteArray bytes(int(kSamplesOffset + sampleBytes), Qt::Uninitialized);
-    char* out = bytes.data();
-    std::copy(header.begin(), header.end(), out);
-    std::copy_n("data", 4, out + kHeaderSize);
-    qToLittleEndian<quint32>(dataSize, out + kHeaderSize + 4);
-    if (sampleBytes)
-        WavSamples::encode(samples.data(), out + kSamplesOffset, sampleCount, bitsPerChannel, gain);
-    return device.write(bytes) == bytes.size();
+    const size_t bytesPerSample = bitsPerChannel / 8;
+    std::vector<char> chunk(kChunkSamples * bytesPerSample);
+    for (size_t done = 0; done < sampleCount;) {
+        const size_t n = std::min<size_t>(kChunkSamples, sampleCount - done);
+        const qint64 bytes = qint64(n * bytesPerSample);
+        WavSamples::encode(samples.data() + done, chunk.data(), n, bitsPerChannel, gain);
+        if (device.write(chunk.data(), bytes) != bytes)
+            return false;
+        done += n;
+    }
+    return true;
 }
 
 void WavData::release()

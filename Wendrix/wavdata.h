@@ -12,7 +12,8 @@
 class QIODevice;
 
 // A PCM WAV recording as the instruments write it: a 504-byte header area, the data chunk's
-// tag and size at bytes 504 to 511, then the samples.
+// tag and size at bytes 504 to 511, then the samples. Files with several channels are read
+// whole: every sample of every channel, interleaved as stored, one sample per slot.
 class WENDRIX_EXPORT WavData
 {
 public:

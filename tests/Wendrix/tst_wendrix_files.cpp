@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <thread>
+
 namespace {
 
 using Samples = QVector<qint64>;
@@ -45,6 +47,7 @@ private slots:
     void unreadableSource_data();
     void unreadableSource();
     void secondCallWhileBusyIsRefused();
+    void callFromAnotherThreadIsRefused();
     void destroyedDuringCall_data();
     void destroyedDuringCall();
 };
@@ -169,6 +172,21 @@ void TestWendrixFiles::secondCallWhileBusyIsRefused()
     // Once the call is over, the same object takes the next file.
     QCOMPARE(process(processor, second, 1000), dir.filePath("second_new.WAV"));
     QCOMPARE(decodeSamples(readFile(dir.filePath("second_new.WAV")).mid(512), 16), Samples({ -1000 }));
+}
+
+void TestWendrixFiles::callFromAnotherThreadIsRefused()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString source = dir.filePath("rec.wav");
+    QVERIFY(writeFile(source, monoWav({ 100 })));
+
+    formWavFileProcess processor;
+    QString result;
+    std::thread caller([&] { result = process(processor, source, 1000); });
+    caller.join();
+    QCOMPARE(result, source);
+    QVERIFY(!QFileInfo::exists(dir.filePath("rec_new.WAV")));
 }
 
 void TestWendrixFiles::destroyedDuringCall_data()
