@@ -86,17 +86,12 @@ void formWavFileProcess::writeNewWavFile()
     m_newFile = new QFile(m_newPath);
     if (!m_newFile->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         qDebug() << "writeNewWavFile: cannot open" << m_newPath << m_newFile->errorString();
-        delete m_newFile;
-        m_newFile = nullptr;
-        return;
-    }
-    const double gain = WavSamples::gainFor(m_gainFactor, m_wav.sampleRate());
-    if (!m_wav.WavWrite(*m_newFile, gain) || !m_newFile->flush()) {
+    } else if (!m_wav.WavWrite(*m_newFile, WavSamples::gainFor(m_gainFactor, m_wav.sampleRate()))
+               || !m_newFile->flush()) {
         // A cut-short copy would pass for the amplified recording.
         qDebug() << "writeNewWavFile: writing" << m_newPath << "failed:" << m_newFile->errorString();
         m_newFile->remove();
     }
-    m_newFile->close();
     delete m_newFile;
     m_newFile = nullptr;
     m_wav.release();

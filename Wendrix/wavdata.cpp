@@ -49,13 +49,13 @@ void WavData::WavRead(std::string path)
         qDebug() << "WavRead: too short for a WAV header:" << path.c_str() << "size" << fileSize;
         return;
     }
-    char chunk[8];
+    char chunkHead[8];
     if (std::fread(header.data(), 1, header.size(), file.get()) != header.size()
-        || std::fread(chunk, 1, sizeof chunk, file.get()) != sizeof chunk) {
+        || std::fread(chunkHead, 1, sizeof chunkHead, file.get()) != sizeof chunkHead) {
         qDebug() << "WavRead: cannot read the header of" << path.c_str();
         return;
     }
-    dataSize = qFromLittleEndian<quint32>(chunk + 4);
+    dataSize = qFromLittleEndian<quint32>(chunkHead + 4);
     const qint64 available = fileSize - kSamplesOffset;
     if (channelCount() == 0 || blockAlign() == 0) {
         qDebug() << "WavRead: header of" << path.c_str() << "has channel count" << channelCount() << "and block align"

@@ -46,6 +46,7 @@ private slots:
     void sizeLimit();
     void unreadableSource_data();
     void unreadableSource();
+    void unwritableOutput();
     void secondCallWhileBusyIsRefused();
     void callFromAnotherThreadIsRefused();
     void destroyedDuringCall_data();
@@ -148,6 +149,21 @@ void TestWendrixFiles::unreadableSource()
     formWavFileProcess processor;
     QCOMPARE(process(processor, source, 1000), dir.filePath("rec_new.WAV"));
     QVERIFY(!QFileInfo::exists(dir.filePath("rec_new.WAV")));
+}
+
+void TestWendrixFiles::unwritableOutput()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString source = dir.filePath("rec.wav");
+    const QString output = dir.filePath("rec_new.WAV");
+    QVERIFY(writeFile(source, monoWav({ 100 })));
+    QVERIFY(QDir(dir.path()).mkdir("rec_new.WAV")); // nothing can be written there
+
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^writeNewWavFile: cannot open"));
+    formWavFileProcess processor;
+    QCOMPARE(process(processor, source, 1000), output);
+    QVERIFY(QFileInfo(output).isDir());
 }
 
 void TestWendrixFiles::secondCallWhileBusyIsRefused()
