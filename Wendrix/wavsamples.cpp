@@ -17,12 +17,12 @@ void decodeAs(const char* bytes, qint32* values, size_t count)
         values[i] = qFromLittleEndian<Stored>(bytes + i * sizeof(Stored));
 }
 
-// One loop for every width keeps the conversion branch-free so it runs at memory speed.
+// A branch-free loop per width, so the conversion keeps up with memory.
 template <typename Stored, int Midpoint>
 void encodeAs(const qint32* values, char* bytes, size_t count, double gain, double low, double high)
 {
     for (size_t i = 0; i < count; ++i) {
-        const double scaled = std::clamp(double(values[i] - Midpoint) * gain, low, high);
+        const double scaled = std::clamp((double(values[i]) - Midpoint) * gain, low, high);
         qToLittleEndian<Stored>(Stored(qint32(scaled) + Midpoint), bytes + i * sizeof(Stored));
     }
 }
