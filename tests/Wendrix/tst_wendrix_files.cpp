@@ -15,9 +15,9 @@ namespace {
 
 using Samples = QVector<qint64>;
 
-QByteArray monoWav(const Samples& values, const WavSpec& spec = WavSpec())
+QByteArray monoWav(const Samples& values, const WavLayout& layout = WavLayout())
 {
-    return wavBytes(spec, encodeSamples(values, spec.bits));
+    return wavBytes(layout, encodeSamples(values, layout.bits));
 }
 
 // A 16-bit recording of exactly bytes bytes, its data chunk filling the file.
@@ -113,16 +113,16 @@ void TestWendrixFiles::unreadableSource_data()
     QTest::addColumn<QString>("reason");
 
     const Samples four { 1, 2, 3, 4 };
-    WavSpec lyingSize;
+    WavLayout lyingSize;
     lyingSize.dataSize = 0xfffffff0;
     lyingSize.blockAlign = 1;
-    WavSpec sizeOneOver;
+    WavLayout sizeOneOver;
     sizeOneOver.dataSize = 9;
-    WavSpec noAlign;
+    WavLayout noAlign;
     noAlign.blockAlign = 0;
-    WavSpec noChannels;
+    WavLayout noChannels;
     noChannels.channels = 0;
-    WavSpec smallAlign; // 8 frames of one byte, each read as a 16-bit sample
+    WavLayout smallAlign; // 8 frames of one byte, each read as a 16-bit sample
     smallAlign.blockAlign = 1;
 
     QTest::newRow("missing") << QByteArray() << "cannot open";

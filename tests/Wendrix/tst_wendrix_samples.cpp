@@ -79,12 +79,12 @@ void TestWendrixSamples::amplify()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    WavSpec spec;
-    spec.bits = quint16(bits);
-    spec.channels = quint16(channels);
-    spec.sampleRate = quint32(sampleRate);
-    spec.tag = tag;
-    const QByteArray source = wavBytes(spec, encodeSamples(input, bits));
+    WavLayout layout;
+    layout.bits = quint16(bits);
+    layout.channels = quint16(channels);
+    layout.sampleRate = quint32(sampleRate);
+    layout.tag = tag;
+    const QByteArray source = wavBytes(layout, encodeSamples(input, bits));
     const QString sourcePath = dir.filePath("rec.wav");
     QVERIFY(writeFile(sourcePath, source));
 

@@ -7,7 +7,7 @@
 
 // Small WAV files laid out as the instruments write them: the data chunk starts at byte 504,
 // pushed there by a padding chunk after the format chunk.
-struct WavSpec
+struct WavLayout
 {
     quint16 channels = 1;
     quint32 sampleRate = 44100;
@@ -48,24 +48,24 @@ inline QVector<qint64> decodeSamples(const QByteArray& bytes, int bits)
     return values;
 }
 
-inline QByteArray wavBytes(const WavSpec& spec, const QByteArray& samples)
+inline QByteArray wavBytes(const WavLayout& layout, const QByteArray& samples)
 {
-    const int align = spec.blockAlign >= 0 ? spec.blockAlign : spec.channels * spec.bits / 8;
-    const qint64 dataSize = spec.dataSize >= 0 ? spec.dataSize : samples.size();
+    const int align = layout.blockAlign >= 0 ? layout.blockAlign : layout.channels * layout.bits / 8;
+    const qint64 dataSize = layout.dataSize >= 0 ? layout.dataSize : samples.size();
     QByteArray out("RIFF");
     appendLe(out, quint64(504 + samples.size()), 4);
     out.append("WAVEfmt ");
     appendLe(out, 16, 4);
     appendLe(out, 1, 2);
-    appendLe(out, spec.channels, 2);
-    appendLe(out, spec.sampleRate, 4);
-    appendLe(out, quint64(spec.sampleRate) * quint64(align), 4);
+    appendLe(out, layout.channels, 2);
+    appendLe(out, layout.sampleRate, 4);
+    appendLe(out, quint64(layout.sampleRate) * quint64(align), 4);
     appendLe(out, quint64(align), 2);
-    appendLe(out, spec.bits, 2);
+    appendLe(out, layout.bits, 2);
     out.append("JUNK");
     appendLe(out, 504 - 44, 4);
     out.append(QByteArray(504 - out.size(), '\0'));
-    out.append(spec.tag.left(4));
+    out.append(layout.tag.left(4));
     appendLe(out, quint64(dataSize), 4);
     return out + samples;
 }
