@@ -435,6 +435,7 @@ void TestLinnetLink::fileGroupDownloadKeepsItsOrder()
     QVERIFY(kinds.size() >= 4);
     QVERIFY(!sounds.isEmpty());
     QCOMPARE(session.count("sigHaveReadFileFromDevice"), records);
+    QVERIFY(session.named("transmissionInfo").value(0).args.value(0).toString().contains("scanned"));
     if (model == "LX-803")
         QCOMPARE(session.count("sigOneMeasureInfoNum"), (records + perFolder - 1) / perFolder);
     // A new download starts over.
