@@ -136,7 +136,7 @@ void MeterProtocal::handleReply(const QJsonObject& reply)
 {
     const QString rsp = reply.value(QStringLiteral("rsp")).toString();
     if (rsp == QLatin1String("connect")) {
-        emit connectDeviceInfo(reply.value(QStringLiteral("model")).toString(),
+        emit connectDeviceInfo(reply.value(QStringLiteral("model")).toString(defaultModel()),
                                reply.value(QStringLiteral("sn")).toString());
     } else if (rsp == QLatin1String("auth")) {
         emit sigGetAuthInfo(reply.value(QStringLiteral("info")).toObject());
@@ -303,10 +303,10 @@ void MeterProtocal::onCommandSent(const QJsonObject& command)
 
 void MeterProtocal::onIdle(qint64 now)
 {
-    if (!m_requestedFile.isEmpty() && now - m_requestedAt > kTransferStallMs) {
+    if (!m_requestedFile.isEmpty() && now - m_requestedAt > m_stallMs) {
         log(LevelWarning, QStringLiteral("no answer to the request of %1").arg(m_requestedFile));
         failFile(m_requestedFile, true);
-    } else if (m_receiver->active() && now - m_lastTransferAt > kTransferStallMs) {
+    } else if (m_receiver->active() && now - m_lastTransferAt > m_stallMs) {
         log(LevelWarning, QStringLiteral("transfer of %1 stalled").arg(m_receiver->devicePath()));
         failFile(m_receiver->devicePath(), true);
     }

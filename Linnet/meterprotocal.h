@@ -45,6 +45,8 @@ public:
     // A file request that gets no answer, or a transfer that stops, fails after this time.
     static constexpr int kTransferStallMs = 15000;
 
+    void setTransferStallTimeout(int ms) { m_stallMs = ms; }
+
     void stopReadFile(bool reportNow) override;
     void onLinkLost() override;
     void onCommandSent(const QJsonObject& command) override;
@@ -71,6 +73,8 @@ protected:
     // A transfer ended (ok: the file is at localPath). The groups decide what follows.
     virtual void onFileReceived(const QString& devicePath, const QString& localPath);
     virtual void onFileFailed(const QString& devicePath, bool aborted);
+    // The model named by connectDeviceInfo when the instrument's answer names none.
+    virtual QString defaultModel() const { return QString(); }
     // Whether the instrument waits for the host's echo of its ready status.
     virtual bool usesReadyHandshake() const { return false; }
     virtual void onReadyStatus(const QString& devicePath, const QString& status);
@@ -92,6 +96,7 @@ private:
     QString m_requestedFile;      // a file asked for and not answered yet
     qint64 m_requestedAt = 0;
     qint64 m_lastTransferAt = 0;
+    int m_stallMs = kTransferStallMs;
     QString m_abandonedFile;      // a transfer given up by the host
     bool m_reportAbandoned = false; // ... whose end the instrument still has to report
 };
