@@ -161,21 +161,21 @@ void TestConnectionSerial::downloadStoresEveryRowBeforeFinishing()
     QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("instantTime")), m_counts.instant);
     QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("soundRecord")), m_counts.sounds);
 
-    // Progress in order: count unknown, the count, every record one by one, then the finish.
+    // Progress in order: count unknown, files scanned, the count, every record one by one, the finish.
+    const QStringList progressComments{"startToReadMeasureData", "ScannedFilesCount", "haveReadMeasureData",
+                                       "finishReadMeasureData"};
     QStringList progress;
     for (const Message& message : m_program.messagesSince(mark)) {
-        if (message.receiver == kMeasure && message.comment != QLatin1String("finishAskFileFromDevice")
-            && message.comment != QLatin1String("ProcessingFilename"))
+        if (message.receiver == kMeasure && progressComments.contains(message.comment))
             progress << message.comment + QLatin1Char('=') + message.context;
     }
-    QStringList expected{"startToReadMeasureData=-1", "ScannedFilesCount="};
-    QVERIFY(progress.size() >= 3);
-    QCOMPARE(progress.at(0), expected.at(0));
-    QVERIFY2(progress.at(1).startsWith(expected.at(1)), qPrintable(progress.at(1)));
-    QCOMPARE(progress.at(2), QStringLiteral("startToReadMeasureData=%1").arg(m_counts.records));
+    QStringList expected{"startToReadMeasureData=-1",
+                         QStringLiteral("ScannedFilesCount=%1").arg(m_counts.records + m_counts.instant + m_counts.sounds),
+                         QStringLiteral("startToReadMeasureData=%1").arg(m_counts.records)};
     for (int i = 1; i <= m_counts.records; ++i)
-        QCOMPARE(progress.at(2 + i), QStringLiteral("haveReadMeasureData=%1").arg(i));
-    QCOMPARE(progress.at(3 + m_counts.records), QStringLiteral("finishReadMeasureData=finishReadMeasureData"));
+        expected << QStringLiteral("haveReadMeasureData=%1").arg(i);
+    expected << QStringLiteral("finishReadMeasureData=finishReadMeasureData");
+    QCOMPARE(progress, expected);
 
     // No keep-alive while the download used the instrument.
     const QList<qint64> files = commandTimes(m_simLog, QStringLiteral("file"));
