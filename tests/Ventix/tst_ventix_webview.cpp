@@ -154,7 +154,7 @@ void TestWebView::chartPageDrawsInstantDataOffline()
     // Resizing keeps the web window over the whole chart and tells the page.
     chart.resize(500, 260);
     QCOMPARE(wkeGetWindowWidget(view)->geometry(), QRect(0, 0, 500, 260));
-    QCOMPARE(evaluate(view, "document.getElementById('chart').style.width").toString(), QString("500px"));
+    QTRY_COMPARE(evaluate(view, "echarts.getInstanceByDom(document.getElementById('chart')).getWidth()").toInt(), 500);
 }
 
 void TestWebView::textThatIsNotJsonIsRefused()
