@@ -1,3 +1,4 @@
+#include "miniblinkdialog.h"
 #include "myecharts.h"
 #include "pagecalls.h"
 #include "wke.h"
@@ -31,6 +32,42 @@ QJsonObject chartState(wkeWebView view)
     return QJsonDocument::fromJson(state.toString().toUtf8()).object();
 }
 
+bool engineSwitchedOff()
+{
+    return qEnvironmentVariableIsSet("VELMORA_DISABLE_WEBENGINE");
+}
+
+// Records the scripts the dialog runs, then runs them.
+class RecordingDialog : public miniBlinkDialog
+{
+public:
+    using miniBlinkDialog::miniBlinkDialog;
+    void runJS(QString& js) override
+    {
+        scripts << js;
+        miniBlinkDialog::runJS(js);
+    }
+    QStringList scripts;
+};
+
+QString writePage(const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath("page.html");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write("<html><body><script>var sizes = [];"
+               "function setSize(size) { sizes.push(size.width + 'x' + size.height); }</script></body></html>");
+    return path;
+}
+
+void press(QWidget* w, QEvent::Type type, const QPoint& global, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, w->mapFromGlobal(global), global,
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
 } // namespace
 
 class TestWebView : public QObject
@@ -38,6 +75,7 @@ class TestWebView : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void init();
     void layerRunsScriptsQueuedBeforeLoad();
     void setSizeCallCarriesIndentedSize();
     void initCallIsReserializedJson_data();
@@ -46,11 +84,27 @@ private slots:
     void chartPageDrawsInstantDataOffline();
     void textThatIsNotJsonIsRefused();
     void clearEmptiesTheChart();
+    void dialogHostsThePageAndTellsItsSize();
+    void dialogWithUnreadableFileLoadsEmptyPage();
+    void dialogDrags_data();
+    void dialogDrags();
+    void noticeWithoutEngine();
 };
 
 void TestWebView::initTestCase()
 {
+    if (engineSwitchedOff()) {
+        QVERIFY(!wkeInitialize());
+        return;
+    }
     QVERIFY2(wkeInitialize(), "the web engine must start headless in the test environment");
+}
+
+void TestWebView::init()
+{
+    // The engine-less run covers only the notice.
+    if (engineSwitchedOff() && QByteArray(QTest::currentTestFunction()) != "noticeWithoutEngine")
+        QSKIP("web engine switched off for this run");
 }
 
 void TestWebView::layerRunsScriptsQueuedBeforeLoad()
@@ -184,6 +238,83 @@ void TestWebView::clearEmptiesTheChart()
     // Data without any series draws nothing and says so.
     chart.setDataJson(R"({"name":"x"})");
     QCOMPARE(chartState(chart.webView()).value("notice").toString(), QString::fromUtf8("无法绘制瞬时数据"));
+}
+
+void TestWebView::dialogHostsThePageAndTellsItsSize()
+{
+    QTemporaryDir dir;
+    RecordingDialog dialog(writePage(dir));
+    QWidget* web = wkeGetWindowWidget(dialog.getWebView());
+    QVERIFY(web);
+    QCOMPARE(web->parentWidget(), &dialog);
+    QCOMPARE(web->geometry(), QRect(0, 30, 800, 600));
+    QCOMPARE(dialog.windowTitle(), QString("miniBlinkDialog"));
+    QCOMPARE(dialog.styleSheet(), QString("QDialog{border:1px solid black;}"));
+
+    dialog.show();
+    dialog.resize(1024, 768);
+    QCOMPARE(web->geometry(), QRect(0, 0, 1024, 768));
+    QCOMPARE(dialog.scripts.last(), QString("setSize({\n    \"height\": 768,\n    \"width\": 1024\n}\n)"));
+    QTRY_VERIFY(dialog.iswkeIsLoadComplete());
+    // The page received the size through the engine (calls made during loading wait for the page).
+    QTRY_VERIFY(evaluate(dialog.getWebView(), "sizes.join(',')").toString().endsWith("1024x768"));
+
+    QString script = QStringLiteral("document.title = 'changed'");
+    dialog.runJS(script);
+    QTRY_COMPARE(evaluate(dialog.getWebView(), "document.title").toString(), QString("changed"));
+}
+
+void TestWebView::dialogWithUnreadableFileLoadsEmptyPage()
+{
+    QTemporaryDir dir;
+    miniBlinkDialog dialog(dir.filePath("absent.html"));
+    QTRY_VERIFY(dialog.iswkeIsLoadComplete());
+    QCOMPARE(evaluate(dialog.getWebView(), "document.body ? document.body.innerHTML : ''").toString(), QString());
+}
+
+void TestWebView::dialogDrags_data()
+{
+    const int drag = QApplication::startDragDistance();
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<QPoint>("position");
+
+    QTest::newRow("follows the pointer") << QPoint(530, 520) << QPoint(130, 120);
+    QTest::newRow("not to the screen origin") << QPoint(400 + drag, 400) << QPoint(100, 100);
+    QTest::newRow("just beyond the drag distance") << QPoint(400 + drag + 1, 400) << QPoint(drag + 1, 0);
+}
+
+void TestWebView::dialogDrags()
+{
+    QFETCH(QPoint, pointer);
+    QFETCH(QPoint, position);
+
+    QTemporaryDir dir;
+    miniBlinkDialog dialog(writePage(dir));
+    dialog.move(100, 100);
+    press(&dialog, QEvent::MouseButtonPress, QPoint(500, 500), Qt::LeftButton);
+    press(&dialog, QEvent::MouseMove, pointer, Qt::LeftButton);
+    QCOMPARE(dialog.pos(), position);
+
+    // After the release the pointer no longer drags.
+    press(&dialog, QEvent::MouseButtonRelease, pointer, Qt::NoButton);
+    press(&dialog, QEvent::MouseMove, pointer + QPoint(50, 50), Qt::LeftButton);
+    QCOMPARE(dialog.pos(), position);
+}
+
+void TestWebView::noticeWithoutEngine()
+{
+    if (!engineSwitchedOff())
+        QSKIP("runs in the engine-less run (VELMORA_DISABLE_WEBENGINE)");
+    QTemporaryDir dir;
+    miniBlinkDialog dialog(writePage(dir));
+    QVERIFY(!dialog.getWebView());
+    QCOMPARE(dialog.noticeText(), QString::fromUtf8("无法启动网页引擎，不能显示网页"));
+    dialog.resize(400, 300); // no web window to fit, no page to tell
+
+    MyECharts chart;
+    chart.setDataJson(R"({"LAeq":[1,2]})");
+    QVERIFY(!chart.webView());
+    QCOMPARE(chart.noticeText(), QString::fromUtf8("无法启动网页引擎，不能显示瞬时数据图"));
 }
 
 QTEST_MAIN(TestWebView)
