@@ -1,0 +1,205 @@
+#include "wke.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QOpenGLContext>
+#include <QPointer>
+#include <QStringList>
+#include <QThread>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include <memory>
+#include <utility>
+#include <unistd.h>
+
+// The web window is the view itself, so it ends with the window it was created in.
+struct wkeWebWindow : public QWebEngineView
+{
+    explicit wkeWebWindow(QWidget* parent)
+        : QWebEngineView(parent)
+    {
+        // Pages are local; they must not reach the network or local files beyond their own folder.
+        settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        settings()->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+        connect(this, &QWebEngineView::loadStarted, this, [this] { loadComplete = false; });
+        connect(this, &QWebEngineView::loadFinished, this, [this](bool) {
+            loadComplete = true;
+            const QStringList scripts = std::exchange(pendingScripts, {});
+            for (const QString& script : scripts)
+                page()->runJavaScript(script);
+        });
+    }
+
+    void run(const QString& script)
+    {
+        if (loadComplete)
+            page()->runJavaScript(script);
+        else
+            pendingScripts.append(script);
+    }
+
+    bool loadComplete = false;
+    QStringList pendingScripts;
+};
+
+namespace {
+
+bool chromiumFlagGiven(const char* flag)
+{
+    if (QString::fromLocal8Bit(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")).contains(QLatin1String(flag)))
+        return true;
+    return QCoreApplication::arguments().contains(QLatin1String(flag));
+}
+
+bool helperProgramPresent()
+{
+    if (chromiumFlagGiven("--single-process"))
+        return true;
+    const QString given = QString::fromLocal8Bit(qgetenv("QTWEBENGINEPROCESS_PATH"));
+    if (!given.isEmpty())
+        return QFileInfo(given).isExecutable();
+    return QFileInfo(QLibraryInfo::location(QLibraryInfo::LibraryExecutablesPath)
+                     + QStringLiteral("/QtWebEngineProcess")).isExecutable();
+}
+
+bool checkEngine()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        qDebug() << "wkeInitialize: no widget application";
+        return false;
+    }
+    if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        qDebug() << "wkeInitialize: called off the GUI thread";
+        return false;
+    }
+    if (qEnvironmentVariableIsSet("VELMORA_DISABLE_WEBENGINE")) {
+        qDebug() << "wkeInitialize: web engine switched off by VELMORA_DISABLE_WEBENGINE";
+        return false;
+    }
+    // The engine's sandbox does not run as root; running without it as root is refused rather than
+    // switched off silently.
+    if (geteuid() == 0 && !chromiumFlagGiven("--no-sandbox")) {
+        qDebug() << "wkeInitialize: running as root needs --no-sandbox in QTWEBENGINE_CHROMIUM_FLAGS";
+        return false;
+    }
+    if (!helperProgramPresent()) {
+        qDebug() << "wkeInitialize: QtWebEngineProcess not found";
+        return false;
+    }
+    // Without OpenGL (headless, remote sessions) the engine aborts unless its scene graph draws in
+    // software; the choice must be made before the first web window exists.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) {
+        QOpenGLContext probe;
+        if (!probe.create())
+            qputenv("QT_QUICK_BACKEND", "software");
+    }
+    return true;
+}
+
+} // namespace
+
+bool wkeInitialize()
+{
+    static const bool ready = checkEngine();
+    return ready;
+}
+
+wkeWebView wkeCreateWebWindow(wkeWindowType type, QWidget* parent, int x, int y, int width, int height)
+{
+    if (!wkeInitialize())
+        return nullptr;
+    auto* window = new wkeWebWindow(parent);
+    if (type != WKE_WINDOW_TYPE_CONTROL)
+        window->setWindowFlags(window->windowFlags() | Qt::Window | Qt::FramelessWindowHint);
+    if (type == WKE_WINDOW_TYPE_TRANSPARENT) {
+        window->setAttribute(Qt::WA_TranslucentBackground);
+        window->page()->setBackgroundColor(Qt::transparent);
+    }
+    window->setGeometry(x, y, width, height);
+    window->hide();
+    return window;
+}
+
+void wkeDestroyWebWindow(wkeWebView webView)
+{
+    delete webView;
+}
+
+void wkeShowWindow(wkeWebView webView, bool show)
+{
+    if (webView)
+        webView->setVisible(show);
+}
+
+void wkeLoadHTML(wkeWebView webView, const char* html)
+{
+    if (!webView)
+        return;
+    webView->loadComplete = false;
+    webView->setHtml(QString::fromUtf8(html ? html : ""));
+}
+
+void wkeLoadFile(wkeWebView webView, const QString& path)
+{
+    if (!webView)
+        return;
+    webView->loadComplete = false;
+    webView->load(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+void wkeResize(wkeWebView webView, int width, int height)
+{
+    if (webView)
+        webView->resize(width, height);
+}
+
+void wkeMoveWindow(wkeWebView webView, int x, int y, int width, int height)
+{
+    if (webView)
+        webView->setGeometry(x, y, width, height);
+}
+
+void wkeRunJS(wkeWebView webView, const char* script)
+{
+    if (webView && script)
+        webView->run(QString::fromUtf8(script));
+}
+
+QVariant wkeRunJSResult(wkeWebView webView, const char* script, int timeoutMs)
+{
+    if (!webView || !script)
+        return {};
+    QPointer<wkeWebWindow> window(webView);
+    QElapsedTimer clock;
+    clock.start();
+    while (window && !window->loadComplete && clock.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (!window || !window->loadComplete)
+        return {};
+    // The answer arrives asynchronously; the shared state outlives this call if the view does not answer.
+    auto answer = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
+    window->page()->runJavaScript(QString::fromUtf8(script), [answer](const QVariant& result) {
+        answer->first = true;
+        answer->second = result;
+    });
+    while (window && !answer->first && clock.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return answer->second;
+}
+
+bool wkeIsLoadComplete(wkeWebView webView)
+{
+    return webView && webView->loadComplete;
+}
+
+QWidget* wkeGetWindowWidget(wkeWebView webView)
+{
+    return webView;
+}

@@ -1,0 +1,315 @@
+#include "musicdialog.h"
+#include "musicwaveplot.h"
+
+#include <QDataStream>
+#include <QLabel>
+#include <QListWidget>
+#include <QMediaPlaylist>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+// One second of a 16-bit mono 440 Hz tone at half scale.
+QString writeTone(const QTemporaryDir& dir, const QString& name, int rate = 8000)
+{
+    QByteArray samples;
+    QDataStream data(&samples, QIODevice::WriteOnly);
+    data.setByteOrder(QDataStream::LittleEndian);
+    for (int i = 0; i < rate; ++i)
+        data << qint16(16384 * std::sin(2 * M_PI * 440 * i / rate));
+    QFile file(dir.filePath(name));
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + samples.size());
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(samples.size());
+    out.writeRawData(samples.constData(), samples.size());
+    return file.fileName();
+}
+
+QStringList rows(const musicDialog& player)
+{
+    QStringList texts;
+    const auto* list = player.findChild<QListWidget*>("list");
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+QString labelText(const musicDialog& player, const char* name)
+{
+    return player.findChild<QLabel*>(name)->text();
+}
+
+QString currentMedia(const musicDialog& player)
+{
+    return player.mediaPlayer()->media().request().url().toLocalFile();
+}
+
+} // namespace
+
+class TestPlayer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void setUpState();
+    void volumeSteps_data();
+    void volumeSteps();
+    void muteRestoresVolume();
+    void emptyListWarns_data();
+    void emptyListWarns();
+    void loadingAListReplacesTheOldOne();
+    void addingRecordingsKeepsOneRowEach();
+    void previousAndNextStopAtTheEnds();
+    void playShowsPlayingOnlyWhilePlaying();
+    void timeFormat_data();
+    void timeFormat();
+    void waveformOfTheCurrentRecording();
+    void wavePlotShowsAndClears();
+};
+
+void TestPlayer::setUpState()
+{
+    musicDialog player;
+    QCOMPARE(player.volume(), 50);
+    QCOMPARE(player.mediaPlayer()->volume(), 50);
+    QVERIFY(!player.isPlaying());
+    QVERIFY(!player.isMuted());
+    QCOMPARE(player.playState(), musicDialog::play_state_idle);
+    QCOMPARE(labelText(player, "lab_runTime"), QString("00:00:00"));
+    QCOMPARE(labelText(player, "lab_totalTime"), QString("00:03:00"));
+    const QMap<QString, QString> tips{{"btn_play", "播放"}, {"btn_last", "上一个"}, {"btn_next", "下一个"},
+                                      {"btn_valueDown", "音量减"}, {"btn_valueUp", "音量加"}};
+    for (auto it = tips.begin(); it != tips.end(); ++it)
+        QCOMPARE(player.findChild<QPushButton*>(it.key())->toolTip(), it.value());
+}
+
+void TestPlayer::volumeSteps_data()
+{
+    QTest::addColumn<QString>("presses");
+    QTest::addColumn<int>("volume");
+
+    QTest::newRow("down five times from 50") << "-----" << 0;
+    QTest::newRow("a sixth time stays 0") << "------" << 0;
+    QTest::newRow("up to the top") << "+++++" << 100;
+    QTest::newRow("beyond the top stays 100") << "++++++" << 100;
+    QTest::newRow("down and up") << "--+" << 40;
+}
+
+void TestPlayer::volumeSteps()
+{
+    QFETCH(QString, presses);
+    QFETCH(int, volume);
+    musicDialog player;
+    for (QChar press : presses)
+        player.findChild<QPushButton*>(press == '+' ? "btn_valueUp" : "btn_valueDown")->click();
+    QCOMPARE(player.volume(), volume);
+    QCOMPARE(player.mediaPlayer()->volume(), volume);
+}
+
+void TestPlayer::muteRestoresVolume()
+{
+    musicDialog player;
+    player.slotBtnValueUp();
+    player.slotSetMute();
+    QVERIFY(player.isMuted());
+    QCOMPARE(player.mediaPlayer()->volume(), 0);
+    player.slotSetMute();
+    QCOMPARE(player.mediaPlayer()->volume(), 60);
+    player.slotSetMute();
+    player.slotBtnValueDown(); // a volume step ends the muting
+    QVERIFY(!player.isMuted());
+    QCOMPARE(player.mediaPlayer()->volume(), 50);
+}
+
+void TestPlayer::emptyListWarns_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("play") << "btn_play";
+    QTest::newRow("previous") << "btn_last";
+    QTest::newRow("next") << "btn_next";
+}
+
+void TestPlayer::emptyListWarns()
+{
+    QFETCH(QString, button);
+    musicDialog player;
+    QSignalSpy asks(&player, &musicDialog::sig_Play);
+    player.findChild<QPushButton*>(button)->click();
+    auto* box = player.findChild<QMessageBox*>();
+    QVERIFY(box);
+    QVERIFY(box->isVisible());
+    QCOMPARE(box->windowTitle(), QString::fromUtf8("提示: "));
+    QCOMPARE(box->text(), QString::fromUtf8("播放列表为空!"));
+    QVERIFY(!player.isPlaying());
+    QCOMPARE(player.findChild<QPushButton*>("btn_play")->toolTip(), QString::fromUtf8("播放"));
+    QCOMPARE(asks.count(), 0);
+    player.findChild<QPushButton*>(button)->click();
+    QCOMPARE(player.findChildren<QMessageBox*>().size(), 1); // one notice, not a stack of them
+}
+
+void TestPlayer::loadingAListReplacesTheOldOne()
+{
+    musicDialog player;
+    player.slotAddSoundRecode({"/rec/a.wav", "/rec/b.wav", "/rec/c.wav"});
+    player.addWavFail({"/rec/d.wav", "/other/e.WAV"});
+    QCOMPARE(rows(player), (QStringList{"d.wav", "e.WAV"}));
+    QCOMPARE(player.recordings(), (QStringList{"/rec/d.wav", "/other/e.WAV"}));
+    QVERIFY(!player.isPlaying());
+
+    auto* list = player.findChild<QListWidget*>("list");
+    player.on_list_doubleClicked(list->model()->index(1, 0));
+    QCOMPARE(player.currentIndex(), 1);
+    QCOMPARE(currentMedia(player), QString("/other/e.WAV"));
+    QCOMPARE(list->currentRow(), 1);
+    QCOMPARE(labelText(player, "lab_name"), QString("e.WAV")); // no title or author: the file name
+
+    player.clear();
+    QVERIFY(rows(player).isEmpty());
+    QCOMPARE(player.playState(), musicDialog::play_state_idle);
+}
+
+void TestPlayer::addingRecordingsKeepsOneRowEach()
+{
+    musicDialog player;
+    player.addSoundRecode(QString());
+    QVERIFY(rows(player).isEmpty());
+    player.addSoundRecode("##/r/1.wav##/r/2.wav");
+    player.addSoundRecode("/r/1.wav");
+    player.addSoundRecode(QStringList{"/r/3.wav", ""});
+    QCOMPARE(rows(player), (QStringList{"1.wav", "2.wav", "3.wav"}));
+    // While nothing plays, the recording just added is the one the play button starts.
+    QCOMPARE(currentMedia(player), QString("/r/3.wav"));
+    QCOMPARE(player.playState(), musicDialog::play_state_pause);
+}
+
+void TestPlayer::previousAndNextStopAtTheEnds()
+{
+    musicDialog player;
+    player.slotAddSoundRecode({"/r/1.wav", "/r/2.wav"});
+    QSignalSpy last(&player, &musicDialog::sig_Last);
+    QSignalSpy next(&player, &musicDialog::sig_Next);
+
+    player.slotBtnNext(); // nothing current yet: the first recording
+    QCOMPARE(player.currentIndex(), 0);
+    player.slotBtnNext();
+    QCOMPARE(player.currentIndex(), 1);
+    player.slotBtnNext();
+    QCOMPARE(player.currentIndex(), 1);
+    QCOMPARE(currentMedia(player), QString("/r/2.wav"));
+    player.slotBtnLast();
+    player.slotBtnLast();
+    QCOMPARE(player.currentIndex(), 0);
+    QCOMPARE(currentMedia(player), QString("/r/1.wav"));
+    QCOMPARE(next.count(), 3);
+    QCOMPARE(last.count(), 2);
+}
+
+void TestPlayer::playShowsPlayingOnlyWhilePlaying()
+{
+    QTemporaryDir dir;
+    musicDialog player;
+    player.addSoundRecode(writeTone(dir, "tone.wav"));
+    player.addSoundRecode(dir.filePath("missing.wav"));
+    QSignalSpy asks(&player, &musicDialog::sig_Play);
+    auto* button = player.findChild<QPushButton*>("btn_play");
+    QMediaPlayer* media = player.mediaPlayer();
+
+    // Whatever this machine offers (audio device, media back end or neither), the button tells the
+    // truth about the player once it has settled.
+    player.on_list_doubleClicked(player.findChild<QListWidget*>("list")->model()->index(0, 0));
+    QTest::qWait(300);
+    QCOMPARE(player.isPlaying(), media->state() == QMediaPlayer::PlayingState);
+    QCOMPARE(button->toolTip(), QString::fromUtf8(player.isPlaying() ? "暂停" : "播放"));
+
+    if (player.isPlaying()) {
+        button->click(); // pause
+        QTRY_VERIFY(!player.isPlaying());
+        QCOMPARE(button->toolTip(), QString::fromUtf8("播放"));
+    }
+
+    // A file that cannot be played never shows as playing.
+    player.slotBtnNext();
+    QCOMPARE(player.currentIndex(), 1);
+    QTRY_VERIFY(media->error() != QMediaPlayer::NoError || media->mediaStatus() == QMediaPlayer::InvalidMedia);
+    QTRY_VERIFY(!player.isPlaying());
+    QCOMPARE(button->toolTip(), QString::fromUtf8("播放"));
+
+    player.stopPlay();
+    QVERIFY(!player.isPlaying());
+    QCOMPARE(player.position(), 0);
+    QCOMPARE(asks.count(), 0); // only the play button asks the owner
+}
+
+void TestPlayer::timeFormat_data()
+{
+    QTest::addColumn<qint64>("ms");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << qint64(0) << "00:00:00";
+    QTest::newRow("1 h 2 min 3 s") << qint64(3723999) << "01:02:03";
+    QTest::newRow("a day") << qint64(86400000) << "24:00:00";
+    QTest::newRow("unknown duration") << qint64(-1) << "00:00:00";
+}
+
+void TestPlayer::timeFormat()
+{
+    QFETCH(qint64, ms);
+    QFETCH(QString, text);
+    QCOMPARE(musicDialog::formatTime(ms), text);
+}
+
+void TestPlayer::waveformOfTheCurrentRecording()
+{
+    QTemporaryDir dir;
+    musicDialog player;
+    qRegisterMetaType<QVector<double>>("QVector<double>");
+    QSignalSpy waves(&player, &musicDialog::waveDataReceive);
+    QSignalSpy clears(&player, &musicDialog::clearWaveData);
+
+    player.addSoundRecode(writeTone(dir, "tone.wav"));
+    QVERIFY(waves.wait(5000));
+    const auto x = waves.last().at(0).value<QVector<double>>();
+    const auto y = waves.last().at(1).value<QVector<double>>();
+    QCOMPARE(x.size(), y.size());
+    QVERIFY(x.size() > 100);
+    QCOMPARE(x.first(), 0.0);
+    QVERIFY(x.last() < 1.0 && x.last() > 0.9);
+    const auto [low, high] = std::minmax_element(y.begin(), y.end());
+    QVERIFY(qAbs(*high - 0.5) < 0.01 && qAbs(*low + 0.5) < 0.01);
+
+    // Not a WAV file: the plot is cleared and no waveform follows.
+    const int before = clears.count();
+    player.addSoundRecode(dir.filePath("song.mp3"));
+    QCOMPARE(clears.count(), before + 1);
+    QVERIFY(!waves.wait(500));
+}
+
+void TestPlayer::wavePlotShowsAndClears()
+{
+    MusicWavePlot plot;
+    QVector<double> x{0, 0.5, 1.0};
+    QVector<double> y{0.1, -0.2, 0.3};
+    plot.setData(x, y);
+    QCOMPARE(plot.graph(0)->data()->size(), 3);
+    QCOMPARE(plot.xAxis->range().upper, 1.0);
+    QVector<double> x2{0};
+    QVector<double> y2{0.5};
+    plot.setData(x2, y2);
+    QCOMPARE(plot.graph(0)->data()->size(), 1);
+    plot.clearLine();
+    QCOMPARE(plot.graph(0)->data()->size(), 0);
+}
+
+QTEST_MAIN(TestPlayer)
+#include "tst_ventix_player.moc"
