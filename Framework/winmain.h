@@ -160,6 +160,12 @@ public:
     bool stopConnectionTasks(int timeoutMs);
     // A connection task is between its start and its end.
     bool connectionTaskRunning() const { return m_connectionTasks > 0; }
+    // The connected instrument's serial number; empty while none has answered.
+    QString connectedInstrumentNumber() const { return m_deviceNum; }
+    // Between a download's start and its "finishReadMeasureData".
+    bool downloadRunning() const { return m_downloadRunning; }
+    // A "readFileFromDevice" still waits for its answer.
+    bool fileRequestPending() const { return m_fileRequestPending; }
 
     void startToReadDeviceData(QString deviceType, QString askPlugins);
     void startToReadMeasureData(int count);

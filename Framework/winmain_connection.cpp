@@ -238,12 +238,15 @@ void winMain::buildAndRunDeviceConnect(bool isSerial, QString address, int numbe
         runner->runOnce();
         if (!isSerial || m_isUseDevice)
             continue;
-        myTool::Sleep(200);
+        // The idle pause ends early when a request queues a command: only this thread writes
+        // to the port, so a request must not wait for the pause.
+        link->waitIdle(200);
         if (m_isUseDevice)
             continue;
         const qint64 now = nowMs();
         if (now - m_startTime > 3000 && !link->keepAlive().isEmpty() && stillCurrent()) {
             link->send(link->keepAlive(), /*asData=*/false);
+            runner->runOnce();  // writes it
             myTool::Sleep(100);
             runner->checkDeviceState();
             m_startTime = now;
@@ -343,6 +346,8 @@ void winMain::setUseDevice(bool isUseDevice)
     if (!isUseDevice)
         m_startTime = nowMs();
     m_isUseDevice = isUseDevice;
+    if (const auto link = currentLink())
+        link->wake();
 }
 
 bool winMain::waitForReplay(int count)

@@ -4,7 +4,9 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 class RunDevice;
 
@@ -27,7 +29,12 @@ public:
 
     // One command in a fresh buffer, through RunDevice::sendData (asData) or RunDevice::sendCmd;
     // the runner queues it whole for its own thread, so both threads may send.
-    bool send(const QByteArray& command, bool asData) const;
+    bool send(const QByteArray& command, bool asData);
+
+    // The connection task's idle pause: returns after ms, or as soon as a command is queued or
+    // wake() is called, so a request never waits for the pause to end before it goes out.
+    void waitIdle(int ms);
+    void wake();
 
     // The connection task has ended: nothing sent now gets an answer.
     void markEnded() { m_ended = true; }
@@ -39,4 +46,7 @@ private:
     const QByteArray m_firstCommand;
     const QByteArray m_keepAlive;
     std::atomic<bool> m_ended{false};
+    std::mutex m_wakeMutex;
+    std::condition_variable m_wakeCondition;
+    bool m_wakeRequested = false;
 };

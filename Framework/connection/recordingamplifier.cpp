@@ -1,12 +1,16 @@
 #include "recordingamplifier.h"
 
+#include "audioamplification.h"
+
 namespace RecordingAmplifier {
 
 QString amplify(const QString& path, int magnification)
 {
-    Q_UNUSED(path)
-    Q_UNUSED(magnification)
-    return QString();
+    // Made for this one call and gone right after, releasing its files.
+    AudioAmplification amplifier;
+    const QString result =
+        QString::fromStdString(amplifier.amplifyAudioFile(path, static_cast<double>(magnification), TypeAdd));
+    return result == path ? QString() : result;
 }
 
 } // namespace RecordingAmplifier

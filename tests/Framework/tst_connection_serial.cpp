@@ -3,7 +3,8 @@
 // failure of the link.
 #include "connectionfixture.h"
 
-#include <QCryptographicHash>
+#include "audioamplification.h"
+#include "connection/receivedfilename.h"
 
 using namespace connection_test;
 
@@ -256,6 +257,7 @@ void TestConnectionSerial::fileFetch_data()
     QTest::addColumn<int>("magnification");
     QTest::addColumn<QString>("treeFile");
     QTest::newRow("recording, no magnification") << "/data/0001/REC_0001.wav" << 1 << "data/0001/REC_0001.wav";
+    QTest::newRow("recording, magnified") << "/data/0001/REC_0001.wav" << 2 << "data/0001/REC_0001.wav";
     QTest::newRow("instant data is never amplified") << "/data/0001/Integral_dre.KVR" << 3 << "data/0001/Integral_dre.KVR";
     QTest::newRow("hostile path, no magnification") << "/data/../../../../outside/evil.wav" << 1 << "data/0001/REC_0001.wav";
     QTest::newRow("hostile path, magnified") << "/data/../../x/../../outside/evil2.wav" << 2 << "data/0001/REC_0001.wav";
@@ -285,8 +287,21 @@ void TestConnectionSerial::fileFetch()
     QCOMPARE(received.canonicalPath(), QFileInfo(m_program.workPath(QStringLiteral("tempFile"))).canonicalFilePath());
     QVERIFY(!QFileInfo::exists(m_program.workPath(QStringLiteral("outside"))));
     QVERIFY(!QFileInfo::exists(QStringLiteral("/outside")));
-    if (magnification == 1 || !treeFile.endsWith(QLatin1String(".wav")))
-        QCOMPARE(fileBytes(received.filePath()), fileBytes(QDir(m_tree).filePath(treeFile)));
+    const QString original = QDir(m_tree).filePath(treeFile);
+    if (magnification == 1 || !treeFile.endsWith(QLatin1String(".wav"))) {
+        QCOMPARE(fileBytes(received.filePath()), fileBytes(original));
+    } else {
+        // Amplified exactly as the amplifier does it to the instrument's file, and named after its folder.
+        QTemporaryDir scratch;
+        const QString copy = scratch.filePath(QFileInfo(devicePath).fileName());
+        QVERIFY(QFile::copy(original, copy));
+        AudioAmplification amplifier;
+        const QString expected = QString::fromStdString(amplifier.amplifyAudioFile(copy, magnification, TypeAdd));
+        QVERIFY(expected != copy);
+        QCOMPARE(fileBytes(received.filePath()), fileBytes(expected));
+        const QString folder = ReceivedFileName::folderPrefix(devicePath, QStringLiteral("data/"));
+        QCOMPARE(received.fileName(), folder + QLatin1Char('_') + QFileInfo(expected).fileName());
+    }
 }
 
 void TestConnectionSerial::fetchWithoutAFileLinkIsAnsweredAtOnce()
