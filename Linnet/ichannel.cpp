@@ -1,5 +1,7 @@
 #include "ichannel.h"
 
+#include <QElapsedTimer>
+
 #include "ilogger.h"
 
 IChannel::IChannel(const ChannelOption& option, ILogger* logger)
@@ -21,20 +23,31 @@ bool IChannel::send(const QByteArray& bytes)
 
 QByteArray IChannel::pump(int waitMs)
 {
-    QList<QByteArray> outgoing;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        outgoing.swap(m_queue);
-    }
-    for (const QByteArray& bytes : outgoing) {
+    // The wait for input goes in short slices, and what another thread queued meanwhile is
+    // written between them: a command sent from the GUI thread must not wait for the whole
+    // input wait to end before it goes out (that wait would bound every request-reply turn).
+    constexpr int kSliceMs = 1;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        QList<QByteArray> outgoing;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            outgoing.swap(m_queue);
+        }
+        for (const QByteArray& bytes : outgoing) {
+            if (m_failed.load() || !isOpen())
+                break;
+            if (!writeNow(bytes))
+                break;
+        }
         if (m_failed.load() || !isOpen())
-            break;
-        if (!writeNow(bytes))
-            break;
+            return QByteArray();
+        const int left = waitMs - int(clock.elapsed());
+        const QByteArray bytes = readNow(qBound(0, left, kSliceMs));
+        if (!bytes.isEmpty() || left <= kSliceMs || m_failed.load())
+            return bytes;
     }
-    if (m_failed.load() || !isOpen())
-        return QByteArray();
-    return readNow(waitMs);
 }
 
 QString IChannel::errorText() const

@@ -1,4 +1,4 @@
-// Downloads a generated tree of 5 000 records through the program's own path (dispatcher,
+// Downloads a generated tree of 5 000 records (or the count given as the first argument) through the program's own path (dispatcher,
 // connection task, download sequence, batch writes into SQLite) from the simulated instrument,
 // over a pseudo-terminal (LX-48C) and over TCP behind the USB bridge (KVR8870), and prints
 // records per second and how much of the link's own byte rate the download used. The link's
@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kRecords = 5000;
+int kRecords = 5000;  // at least 5 000; another count may be given as the first argument
 constexpr int kPerFolder = 50;
 constexpr qint64 kBulkBytes = 8 * 1024 * 1024;
 
@@ -188,6 +188,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 1)
+        kRecords = qMax(1, QString::fromLocal8Bit(argv[1]).toInt());
     QTemporaryDir work;
     if (!work.isValid() || !QDir::setCurrent(work.path()))
         return 1;
