@@ -52,6 +52,7 @@ private slots:
     void fileFetch_data();
     void fileFetch();
     void fetchWithoutAFileLinkIsAnsweredAtOnce();
+    void unansweredFetchEndsByTheWatchdog();
     void mutedReplyTimesOut();
     void silentInstrumentFailsAfterTheConnectTimer();
     void channelLossTellsEveryPage();
@@ -312,6 +313,21 @@ void TestConnectionSerial::fetchWithoutAFileLinkIsAnsweredAtOnce()
     const QList<Message> answers = m_program.messagesSince(mark, QStringLiteral("finishAskFileFromDevice"));
     QCOMPARE(answers.size(), 1);
     QCOMPARE(answers.first().context, QStringLiteral("{\"isFail\":true,\"newFailPath\":\"\"}"));
+}
+
+void TestConnectionSerial::unansweredFetchEndsByTheWatchdog()
+{
+    startInstrument({"--silent", "file"});
+    chooseAndConnect();
+    const qint64 mark = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("readFileFromDevice"), QStringLiteral("/data/0001/REC_0001.wav"));
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("waitForReplayTimeout"), 15000));
+    const QList<Message> answers = m_program.messagesSince(mark, QStringLiteral("finishAskFileFromDevice"));
+    QCOMPARE(answers.size(), 1);
+    QCOMPARE(answers.first().context, QStringLiteral("{\"isFail\":true,\"newFailPath\":\"\"}"));
+    // The failure comes first, then the time-out to the current page.
+    const QList<Message> all = m_program.messagesSince(mark);
+    QCOMPARE(all.last().comment, QStringLiteral("waitForReplayTimeout"));
 }
 
 void TestConnectionSerial::mutedReplyTimesOut()

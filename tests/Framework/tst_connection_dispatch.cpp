@@ -1,0 +1,79 @@
+// The dispatcher's connection control and exports, without an instrument.
+#include "connectionfixture.h"
+
+#include <QTimer>
+
+using namespace connection_test;
+
+class TestConnectionDispatch : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(m_program.start()); }
+    void cleanupTestCase() { m_program.stop(); }
+
+    void switchDeviceClearsEveryPageTwice();
+    void disconnectDuringTheConnectPauseGivesUp();
+    void exportsAnswerAnHonestFailure_data();
+    void exportsAnswerAnHonestFailure();
+
+private:
+    ProgramUnderTest m_program;
+};
+
+void TestConnectionDispatch::switchDeviceClearsEveryPageTwice()
+{
+    const qint64 mark = m_program.mark();
+    ProgramUnderTest::send(QStringLiteral("PluginRealTime"), QStringLiteral("switchDevice"), QStringLiteral("switchDevice"));
+    QStringList receivers;
+    for (const Message& message : m_program.messagesSince(mark, QStringLiteral("clearUI")))
+        receivers << message.receiver;
+    QCOMPARE(receivers, broadcastIds() + broadcastIds());
+}
+
+void TestConnectionDispatch::disconnectDuringTheConnectPauseGivesUp()
+{
+    // "disconnectDevice" arrives while "connectDevice" waits its second: no timer, no task, no report.
+    ProgramUnderTest::send(QStringLiteral("PluginChoose"), QStringLiteral("ChoseData"), QStringLiteral("LX-48C"));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_program.window()->connectionTaskRunning(), 10000);
+    const qint64 mark = m_program.mark();
+    QTimer::singleShot(300, [] {
+        ProgramUnderTest::send(QStringLiteral("PluginMeasuer"), QStringLiteral("disconnectDevice"),
+                               QStringLiteral("disconnectDevice"));
+    });
+    ProgramUnderTest::send(QStringLiteral("PluginMeasuer"), QStringLiteral("connectDevice"), QStringLiteral("connectDevice"));
+    QVERIFY(!m_program.window()->connectionTaskRunning());
+    QTest::qWait(16000);  // past the connect timer, had it been started
+    QVERIFY(m_program.messagesSince(mark, QStringLiteral("deviceFailToConnect")).isEmpty());
+    QVERIFY(!m_program.window()->connectionTaskRunning());
+}
+
+void TestConnectionDispatch::exportsAnswerAnHonestFailure_data()
+{
+    QTest::addColumn<QString>("sender");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("LX-48C records") << "PluginMeasuer" << "LX-48C" << true;
+    QTest::newRow("LX-803 calibration") << "PluginCorrect" << "LX-803" << true;
+    QTest::newRow("KVR7730 from any page") << "PluginBaseInfo" << "KVR7730" << true;
+    QTest::newRow("other pages export only KVR7730") << "PluginBaseInfo" << "LX-48C" << false;
+}
+
+void TestConnectionDispatch::exportsAnswerAnHonestFailure()
+{
+    QFETCH(QString, sender);
+    QFETCH(QString, model);
+    QFETCH(bool, answered);
+    const qint64 mark = m_program.mark();
+    ProgramUnderTest::send(sender, QStringLiteral("exportData"), model + QStringLiteral(";/tmp/never-written.xlsx"));
+    const QList<Message> answers = m_program.messagesSince(mark, QStringLiteral("finishExportData"));
+    QCOMPARE(answers.size(), answered ? 1 : 0);
+    if (answered) {
+        QCOMPARE(answers.first().receiver, sender);
+        QCOMPARE(answers.first().context, QStringLiteral("false"));
+    }
+    QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/never-written.xlsx")));
+}
+
+QTEST_MAIN(TestConnectionDispatch)
+#include "tst_connection_dispatch.moc"
