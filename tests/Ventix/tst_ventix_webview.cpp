@@ -1,4 +1,5 @@
 #include "miniblinkdialog.h"
+#include "musicdialog.h"
 #include "myecharts.h"
 #include "pagecalls.h"
 #include "wke.h"
@@ -84,6 +85,7 @@ private slots:
     void chartPageDrawsInstantDataOffline();
     void textThatIsNotJsonIsRefused();
     void clearEmptiesTheChart();
+    void chartLoadsBesideAPlayer();
     void dialogHostsThePageAndTellsItsSize();
     void dialogWithUnreadableFileLoadsEmptyPage();
     void dialogDrags_data();
@@ -160,6 +162,13 @@ void TestWebView::chartPageDrawsInstantDataOffline_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QStringList>("units");
 
+    QTest::newRow("decoder format")
+        << R"({"format":"velmora-instant/1","kind":"TOTAL_DRE","title":"Total","language":"en",
+              "model":"KVR8870","serialNumber":"A1","measurePoint":"P1","channel":1,
+              "startTime":"2023-01-02 15:30:00","interval":1,"unit":"dB",
+              "xAxis":["15:30:00","15:30:01","15:30:02"],
+              "series":[{"name":"LAFp","data":[55.1,54.9,null]},{"name":"LAeq","data":[50,50.5,51]}]})"
+        << QStringList{"LAFp", "LAeq"} << 3 << 55.1 << "15:30:00" << QStringList{"(dB)"};
     QTest::newRow("columns with times")
         << R"({"time":["2024-01-02 10:00:00","2024-01-02 10:00:01","2024-01-02 10:00:02"],
               "LAeq":[50.5,51.0,52.5],"LCpeak":["90.1dB","91.2dB","92.3dB"]})"
@@ -238,6 +247,21 @@ void TestWebView::clearEmptiesTheChart()
     // Data without any series draws nothing and says so.
     chart.setDataJson(R"({"name":"x"})");
     QCOMPARE(chartState(chart.webView()).value("notice").toString(), QString::fromUtf8("无法绘制瞬时数据"));
+}
+
+void TestWebView::chartLoadsBesideAPlayer()
+{
+    // The record detail holds a player and an instant chart side by side; its player exists before
+    // the chart draws. (In the single-process mode of these tests a page still loading while the
+    // process makes its very first media player can stall; the program runs the engine in its own
+    // processes, where it does not.)
+    musicDialog player;
+    MyECharts chart;
+    chart.resize(400, 300);
+    chart.show();
+    chart.setDataJson(R"({"LAeq":[1,2]})");
+    QTRY_VERIFY_WITH_TIMEOUT(wkeIsLoadComplete(chart.webView()), 10000);
+    QCOMPARE(chartState(chart.webView()).value("series").toVariant().toStringList(), QStringList{"LAeq"});
 }
 
 void TestWebView::dialogHostsThePageAndTellsItsSize()
