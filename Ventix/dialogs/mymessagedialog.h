@@ -1,0 +1,44 @@
+#pragma once
+
+#include "baseview.h"
+#include "dialogstyles.h"
+
+class DialogTitleBar;
+class QLabel;
+class QPushButton;
+
+// The question and notice box of the pages. It is shown, never run modally; the answer arrives
+// as a signal: sigChangeEquipment for a type_changeEquipment box, sigCancelBtnCheck for the
+// others, true when the user confirmed and false when the box was cancelled or closed.
+// A box without a parent deletes itself once answered.
+class myMessageDialog : public BaseView
+{
+    Q_OBJECT
+
+public:
+    explicit myMessageDialog(QWidget* parent = nullptr);
+
+    void setDialogStyle(int dialogStyle, int messageStyle, QString title, QString text);
+    int dialogStyle() const { return m_dialogStyle; }
+    int messageStyle() const { return m_messageStyle; }
+
+    void updateLanguage() override;
+
+signals:
+    void sigCancelBtnCheck(const bool& isConfirmed);
+    void sigChangeEquipment(const bool& isConfirmed);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void answer(bool confirmed);
+
+    DialogTitleBar* m_titleBar = nullptr;
+    QLabel* m_icon = nullptr;
+    QLabel* m_text = nullptr;
+    QPushButton* m_btnConfirm = nullptr;
+    QPushButton* m_btnCancel = nullptr;
+    int m_dialogStyle = type_redIconTwoBtn;
+    int m_messageStyle = type_other;
+};

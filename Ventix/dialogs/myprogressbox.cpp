@@ -1,0 +1,166 @@
+#include "myprogressbox.h"
+
+#include "dialogtitlebar.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+myProgressBox::myProgressBox(QWidget* parent)
+    : BaseView(parent)
+{
+    setObjectName(QStringLiteral("myProgressBox"));
+    // A window of its own even with a parent, so it stands above the main window's mask.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setWindowModality(Qt::ApplicationModal);
+    setFixedSize(440, 220);
+
+    m_titleBar = new DialogTitleBar(this);
+    m_state = new QLabel(this);
+    m_state->setObjectName(QStringLiteral("lab_state"));
+    m_bar = new QProgressBar(this);
+    m_bar->setObjectName(QStringLiteral("progressBar"));
+    m_bar->setFixedHeight(18);
+    m_bar->setAlignment(Qt::AlignCenter);
+    m_info = new QLabel(this);
+    m_info->setObjectName(QStringLiteral("lab_info"));
+    m_file = new QLabel(this);
+    m_file->setObjectName(QStringLiteral("lab_file"));
+    m_file->setTextInteractionFlags(Qt::NoTextInteraction);
+    m_btnCancel = new QPushButton(this);
+    m_btnCancel->setObjectName(QStringLiteral("btn_cancel"));
+    m_btnCancel->setFixedSize(96, 32);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(30, 16, 30, 6);
+    body->setSpacing(8);
+    body->addWidget(m_state);
+    body->addWidget(m_bar);
+    body->addWidget(m_info);
+    body->addWidget(m_file);
+    body->addStretch();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(20, 0, 20, 18);
+    buttons->addStretch();
+    buttons->addWidget(m_btnCancel);
+    buttons->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_titleBar);
+    layout->addLayout(body, 1);
+    layout->addLayout(buttons);
+
+    connect(m_btnCancel, &QPushButton::clicked, this, &myProgressBox::cancel);
+    connect(m_titleBar, &DialogTitleBar::closeClicked, this, &myProgressBox::cancel);
+
+    setDialogStyle(type_readStyle);
+}
+
+void myProgressBox::setDialogStyle(int style)
+{
+    m_style = style;
+    resetProgress();
+    updateLanguage();
+}
+
+void myProgressBox::resetProgress()
+{
+    // No total known yet: the bar runs as a busy indicator.
+    m_bar->setRange(0, 0);
+    m_bar->setValue(0);
+    m_info->clear();
+    m_fileCount = -1;
+    m_fileName.clear();
+    m_file->clear();
+}
+
+void myProgressBox::setDataCount(int total)
+{
+    resetProgress();
+    if (total > 0)
+        m_bar->setRange(0, total);
+}
+
+void myProgressBox::setInfo(QString info)
+{
+    m_info->setText(info);
+}
+
+void myProgressBox::slotUpdataProgress(int count, QString text)
+{
+    if (m_bar->maximum() > 0)
+        m_bar->setValue(qBound(0, count, m_bar->maximum()));
+    m_info->setText(text);
+}
+
+void myProgressBox::slotUpdateFileCount(int count)
+{
+    m_fileCount = count;
+    showFileLine();
+}
+
+void myProgressBox::slotUpdateProcessingFilename(QString name)
+{
+    m_fileName = name;
+    showFileLine();
+}
+
+void myProgressBox::showFileLine()
+{
+    QStringList parts;
+    if (m_fileCount >= 0)
+        parts << tr("已扫描文件：%1").arg(m_fileCount);
+    if (!m_fileName.isEmpty())
+        parts << tr("正在处理：%1").arg(m_fileName);
+    m_file->setText(parts.join(QStringLiteral("    ")));
+    m_file->setToolTip(m_fileName);
+}
+
+void myProgressBox::updateLanguage()
+{
+    switch (m_style) {
+    case type_connectStyle:
+        m_titleBar->setTitle(tr("连接设备"));
+        m_state->setText(tr("正在连接设备，请稍候..."));
+        break;
+    case type_analyStyle:
+        m_titleBar->setTitle(tr("读取文件"));
+        m_state->setText(tr("正在读取并解析文件，请稍候..."));
+        break;
+    default:
+        m_titleBar->setTitle(tr("读取数据"));
+        m_state->setText(tr("正在读取设备数据，请稍候..."));
+        break;
+    }
+    m_btnCancel->setText(tr("取消"));
+    showFileLine();
+}
+
+void myProgressBox::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        updateLanguage();
+    BaseView::changeEvent(event);
+}
+
+void myProgressBox::cancel()
+{
+    hide();
+    switch (m_style) {
+    case type_connectStyle:
+        emit cancelConnect(true);
+        break;
+    case type_analyStyle:
+        emit cancelReadFile(true);
+        break;
+    default:
+        emit cancelRead(true);
+        break;
+    }
+}

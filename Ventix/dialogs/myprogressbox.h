@@ -1,0 +1,55 @@
+#pragma once
+
+#include "baseview.h"
+#include "dialogstyles.h"
+
+class DialogTitleBar;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+// The progress box of downloads (type_readStyle), connection attempts (type_connectStyle) and
+// file fetches or parsing (type_analyStyle). Cancelling hides it and emits cancelRead,
+// cancelConnect or cancelReadFile with true, by the style.
+class myProgressBox : public BaseView
+{
+    Q_OBJECT
+
+public:
+    explicit myProgressBox(QWidget* parent = nullptr);
+
+    void setDialogStyle(int style);
+    int dialogStyle() const { return m_style; }
+    void resetProgress();
+    void setDataCount(int total);
+    void setInfo(QString info);
+
+    void updateLanguage() override;
+
+public slots:
+    void slotUpdataProgress(int count, QString text);
+    void slotUpdateFileCount(int count);
+    void slotUpdateProcessingFilename(QString name);
+
+signals:
+    void cancelRead(const bool& isCancel);
+    void cancelConnect(const bool& isCancel);
+    void cancelReadFile(const bool& isCancel);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void cancel();
+    void showFileLine();
+
+    DialogTitleBar* m_titleBar = nullptr;
+    QLabel* m_state = nullptr;
+    QProgressBar* m_bar = nullptr;
+    QLabel* m_info = nullptr;
+    QLabel* m_file = nullptr;
+    QPushButton* m_btnCancel = nullptr;
+    int m_style = type_readStyle;
+    int m_fileCount = -1;
+    QString m_fileName;
+};

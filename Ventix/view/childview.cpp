@@ -1,0 +1,7 @@
+#include "childview.h"
+
+ChildView::ChildView(QWidget* parent)
+    : BaseView(parent)
+{
+    setWindowFlags(Qt::CustomizeWindowHint | Qt::FramelessWindowHint);
+}

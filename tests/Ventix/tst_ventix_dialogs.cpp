@@ -1,0 +1,323 @@
+// Question, notice and progress boxes, column chooser, gain dialog and date entry.
+#include "datalistchoisebox.h"
+#include "datetimeedit.h"
+#include "mymessagedialog.h"
+#include "myprogressbox.h"
+#include "myrecordingfileprocessdialog.h"
+#include "rtmasklayer.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QPushButton* button(QWidget* dialog, const char* name)
+{
+    return dialog->findChild<QPushButton*>(QLatin1String(name));
+}
+
+QStringList checkedStates(QListWidget* list)
+{
+    QStringList states;
+    for (int row = 0; row < list->count(); ++row)
+        states << (list->item(row)->checkState() == Qt::Checked ? "+" : "-") + list->item(row)->text();
+    return states;
+}
+
+} // namespace
+
+class TestDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void messageDialogShowsWithoutWaiting();
+    void messageDialogLook_data();
+    void messageDialogLook();
+    void messageDialogAnswer_data();
+    void messageDialogAnswer();
+    void parentlessMessageDialogDisposesOfItself();
+    void progressCancel_data();
+    void progressCancel();
+    void progressCounts();
+    void maskFollowsDialogs_data();
+    void maskFollowsDialogs();
+    void columnChooser();
+    void magnification();
+    void dateTimeEntry();
+};
+
+void TestDialogs::messageDialogShowsWithoutWaiting()
+{
+    QWidget page;
+    myMessageDialog box(&page);
+    QSignalSpy confirm(&box, &myMessageDialog::sigCancelBtnCheck);
+    box.setDialogStyle(type_redIconTwoBtn, type_other, "关闭软件", "确认关闭软件？");
+    box.Show();
+    // Still here, unanswered, as a window of its own above the page.
+    QVERIFY(box.isVisible());
+    QVERIFY(box.isWindow());
+    QCOMPARE(box.objectName(), QStringLiteral("myMessageDialog"));
+    QCOMPARE(box.findChild<QLabel*>("lab_title")->text(), QStringLiteral("关闭软件"));
+    QCOMPARE(box.findChild<QLabel*>("lab_text")->text(), QStringLiteral("确认关闭软件？"));
+    QCOMPARE(confirm.count(), 0);
+}
+
+void TestDialogs::messageDialogLook_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<bool>("cancelShown");
+    QTest::newRow("red, two buttons") << 0 << ":/images/messagebox/warning.png" << true;
+    QTest::newRow("red, one button") << 1 << ":/images/messagebox/warning.png" << false;
+    QTest::newRow("blue, one button") << 2 << ":/images/messagebox/info.png" << false;
+}
+
+void TestDialogs::messageDialogLook()
+{
+    QFETCH(int, style);
+    QFETCH(QString, icon);
+    QFETCH(bool, cancelShown);
+    myMessageDialog box;
+    // The style is replaced before each showing.
+    box.setDialogStyle(type_redIconTwoBtn, type_changeEquipment, "a", "b");
+    box.setDialogStyle(style, type_other, "提示", "保存成功。");
+    box.show();
+    QCOMPARE(button(&box, "btn_cancel")->isVisible(), cancelShown);
+    QVERIFY(button(&box, "btn_confirm")->isVisible());
+    const QPixmap shown = box.findChild<QLabel*>("lab_icon")->pixmap(Qt::ReturnByValue);
+    QVERIFY(!shown.isNull());
+    QCOMPARE(shown.toImage(), QPixmap(icon).toImage());
+    QCOMPARE(box.messageStyle(), int(type_other));
+}
+
+void TestDialogs::messageDialogAnswer_data()
+{
+    QTest::addColumn<int>("messageStyle");
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<bool>("changeEquipmentSignal");
+    QTest::addColumn<bool>("value");
+    QTest::newRow("other, confirm") << 3 << "btn_confirm" << false << true;
+    QTest::newRow("other, cancel") << 3 << "btn_cancel" << false << false;
+    QTest::newRow("other, close") << 3 << "btn_close" << false << false;
+    QTest::newRow("change equipment, confirm") << 1 << "btn_confirm" << true << true;
+    QTest::newRow("change equipment, cancel") << 1 << "btn_cancel" << true << false;
+}
+
+void TestDialogs::messageDialogAnswer()
+{
+    QFETCH(int, messageStyle);
+    QFETCH(QString, press);
+    QFETCH(bool, changeEquipmentSignal);
+    QFETCH(bool, value);
+    QWidget page;
+    myMessageDialog box(&page);
+    QSignalSpy other(&box, SIGNAL(sigCancelBtnCheck(const bool&)));
+    QSignalSpy change(&box, SIGNAL(sigChangeEquipment(const bool&)));
+    box.setDialogStyle(type_redIconTwoBtn, messageStyle, "操作提示", "断开连接将清空当前数据界面，是否继续?");
+    box.Show();
+    box.findChild<QPushButton*>(press)->click();
+
+    QSignalSpy& fired = changeEquipmentSignal ? change : other;
+    QSignalSpy& silent = changeEquipmentSignal ? other : change;
+    QCOMPARE(fired.count(), 1);
+    QCOMPARE(fired.at(0).at(0).toBool(), value);
+    QCOMPARE(silent.count(), 0);
+    QVERIFY(!box.isVisible());
+}
+
+void TestDialogs::parentlessMessageDialogDisposesOfItself()
+{
+    QPointer<myMessageDialog> box = new myMessageDialog(nullptr);
+    box->setDialogStyle(type_redIconOneBtn, type_other, "提示", "设备连接中，请稍等！");
+    box->show();
+    QSignalSpy answered(box.data(), &myMessageDialog::sigCancelBtnCheck);
+    button(box, "btn_confirm")->click();
+    QCOMPARE(answered.count(), 1);
+    QTRY_VERIFY(box.isNull());
+
+    // One owned by a page is shown many times.
+    QWidget page;
+    auto* owned = new myMessageDialog(&page);
+    owned->show();
+    button(owned, "btn_confirm")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(page.findChild<myMessageDialog*>(), owned);
+}
+
+void TestDialogs::progressCancel_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QByteArray>("signal");
+    QTest::newRow("download") << 0 << QByteArray(SIGNAL(cancelRead(const bool&)));
+    QTest::newRow("connect") << 1 << QByteArray(SIGNAL(cancelConnect(const bool&)));
+    QTest::newRow("file") << 2 << QByteArray(SIGNAL(cancelReadFile(const bool&)));
+}
+
+void TestDialogs::progressCancel()
+{
+    QFETCH(int, style);
+    QFETCH(QByteArray, signal);
+    QWidget page;
+    myProgressBox box(&page);
+    QSignalSpy expected(&box, signal.constData());
+    QSignalSpy read(&box, SIGNAL(cancelRead(const bool&)));
+    QSignalSpy connecting(&box, SIGNAL(cancelConnect(const bool&)));
+    QSignalSpy file(&box, SIGNAL(cancelReadFile(const bool&)));
+    box.setDialogStyle(style);
+    box.Show();
+    QVERIFY(box.isWindow());
+    button(&box, "btn_cancel")->click();
+    QCOMPARE(expected.count(), 1);
+    QCOMPARE(expected.at(0).at(0).toBool(), true);
+    QCOMPARE(read.count() + connecting.count() + file.count(), 1);
+    QVERIFY(!box.isVisible());
+}
+
+void TestDialogs::progressCounts()
+{
+    myProgressBox box;
+    auto* bar = box.findChild<QProgressBar*>("progressBar");
+    auto* info = box.findChild<QLabel*>("lab_info");
+    box.setDialogStyle(type_readStyle);
+    box.setDataCount(10);
+    QCOMPARE(bar->maximum(), 10);
+    box.slotUpdataProgress(3, "第3组数据");
+    QCOMPARE(bar->value(), 3);
+    QCOMPARE(info->text(), QStringLiteral("第3组数据"));
+    // More groups than announced must not break the bar.
+    box.slotUpdataProgress(12, "第12组数据");
+    QCOMPARE(bar->value(), 10);
+
+    box.slotUpdateFileCount(4);
+    box.slotUpdateProcessingFilename("REC_0004.wav");
+    const QString fileLine = box.findChild<QLabel*>("lab_file")->text();
+    QVERIFY(fileLine.contains("4"));
+    QVERIFY(fileLine.contains("REC_0004.wav"));
+
+    // A total of -1 or 0 is unknown: the bar only shows that work goes on.
+    box.resetProgress();
+    QCOMPARE(bar->maximum(), 0);
+    box.setDataCount(0);
+    QCOMPARE(bar->maximum(), 0);
+    box.slotUpdataProgress(1, "第1组数据");
+    box.setInfo("TransmissionInfo");
+    QCOMPARE(info->text(), QStringLiteral("TransmissionInfo"));
+}
+
+void TestDialogs::maskFollowsDialogs_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"myMessageDialog", "myProgressBox", "dataListChoiseBox",
+                             "myRecordingFileProcessDialog"})
+        QTest::newRow(kind) << kind;
+}
+
+void TestDialogs::maskFollowsDialogs()
+{
+    QFETCH(QString, kind);
+    QWidget mainWindow;
+    mainWindow.resize(640, 480);
+    RtMaskLayer* mask = RtMaskLayer::Instance();
+    mask->SetMainWidget(&mainWindow);
+    mask->setGeometry(0, 0, 4096, 2160);
+    mask->hide();
+    mask->SetDialogNames({"RTDeviceStatusClassWindow", "dataListChoiseBox", "myMessageDialog",
+                          "myProgressBox", "myRecordingFileProcessDialog"});
+    mainWindow.show();
+
+    std::unique_ptr<QWidget> dialog;
+    if (kind == "myMessageDialog")
+        dialog.reset(new myMessageDialog(&mainWindow));
+    else if (kind == "myProgressBox")
+        dialog.reset(new myProgressBox(&mainWindow));
+    else if (kind == "dataListChoiseBox")
+        dialog.reset(new dataListChoiseBox({"a"}, &mainWindow));
+    else
+        dialog.reset(new myRecordingFileProcessDialog(&mainWindow));
+
+    QVERIFY(dialog->isWindow());
+    dialog->show();
+    QVERIFY(mask->isVisible());
+    dialog->hide();
+    QVERIFY(!mask->isVisible());
+
+    dialog.reset();
+    mask->SetMainWidget(nullptr);
+}
+
+void TestDialogs::columnChooser()
+{
+    QWidget table;
+    dataListChoiseBox box({"测量时间", "LAeq", "LCpeak"}, &table);
+    QSignalSpy result(&box, SIGNAL(sigDataListChoiseResult(QStringList, QStringList)));
+    auto* list = box.findChild<QListWidget*>();
+    box.setHeaderList({"测量时间", "LAeq", "LCpeak", "LZmax"});
+    box.setDisplayAndHide({"LCpeak"});
+    box.show();
+    QCOMPARE(checkedStates(list), QStringList({"+测量时间", "+LAeq", "-LCpeak", "+LZmax"}));
+
+    list->item(1)->setCheckState(Qt::Unchecked);
+    button(&box, "btn_confirm")->click();
+    QCOMPARE(result.count(), 1);
+    QCOMPARE(result.at(0).at(0).toStringList(), QStringList({"测量时间", "LZmax"}));
+    QCOMPARE(result.at(0).at(1).toStringList(), QStringList({"LAeq", "LCpeak"}));
+    QVERIFY(!box.isVisible());
+
+    // Cancel drops what was not confirmed.
+    box.show();
+    list->item(0)->setCheckState(Qt::Unchecked);
+    button(&box, "btn_cancel")->click();
+    QCOMPARE(result.count(), 1);
+    box.show();
+    QCOMPARE(checkedStates(list), QStringList({"+测量时间", "-LAeq", "-LCpeak", "+LZmax"}));
+
+    button(&box, "btn_selectAll")->click();
+    button(&box, "btn_confirm")->click();
+    QCOMPARE(result.at(1).at(1).toStringList(), QStringList());
+}
+
+void TestDialogs::magnification()
+{
+    myRecordingFileProcessDialog dialog;
+    QCOMPARE(dialog.objectName(), QStringLiteral("myRecordingFileProcessDialog"));
+    QSignalSpy chosen(&dialog, SIGNAL(sigSetMagnification(const int&)));
+    auto* spin = dialog.findChild<QSpinBox*>();
+    dialog.setDialogStyle(3);
+    QCOMPARE(spin->value(), 3);
+
+    dialog.setModal(true);
+    dialog.show();
+    spin->setValue(5);
+    button(&dialog, "btn_cancel")->click();
+    QCOMPARE(chosen.count(), 0);
+    QVERIFY(!dialog.isVisible());
+
+    dialog.setDialogStyle(3);
+    dialog.show();
+    spin->setValue(5);
+    button(&dialog, "btn_confirm")->click();
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.at(0).at(0).toInt(), 5);
+}
+
+void TestDialogs::dateTimeEntry()
+{
+    DateTimeEdit edit;
+    const QDateTime start(QDate(2020, 1, 1), QTime(0, 0, 0));
+    edit.setDateTime(start);
+    QCOMPARE(edit.dateTime(), start);
+    QCOMPARE(edit.text(), QStringLiteral("2020-01-01 00:00:00"));
+    QVERIFY(edit.minimumSize().width() >= 170 && edit.minimumSize().height() >= 32);
+}
+
+QTEST_MAIN(TestDialogs)
+#include "tst_ventix_dialogs.moc"

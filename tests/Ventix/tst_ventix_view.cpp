@@ -1,0 +1,329 @@
+// View framework, mask layer and message box.
+#include "baseview.h"
+#include "childview.h"
+#include "popupview.h"
+#include "rtmasklayer.h"
+#include "rtmessagebox.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Runs `act` on the modal box as soon as it is up (exec() blocks the test otherwise).
+void whenModalBoxOpens(std::function<void(QWidget*)> act)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            poll->stop();
+            poll->deleteLater();
+            act(box);
+        }
+    });
+    poll->start();
+}
+
+void answer(QWidget* box, const QString& how)
+{
+    if (how == QLatin1String("esc"))
+        QTest::keyClick(box, Qt::Key_Escape);
+    else
+        box->findChild<QPushButton*>(how)->click();
+}
+
+RtMaskLayer* maskOf(QWidget* view)
+{
+    return view->findChild<RtMaskLayer*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+class TestView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void framesFollowParent();
+    void escapeNeverCloses();
+    void slotMaxToggles();
+    void titleIsKept();
+    void showTotastResult_data();
+    void showTotastResult();
+    void popupDragsByTitleOnly();
+    void popupCloseButtonOnlySignals();
+    void messageBoxLayout_data();
+    void messageBoxLayout();
+    void messageBoxDescription();
+    void messageBoxDragsByTitleOnly();
+    void maskFollowsNamedDialogs();
+    void maskNamesAndInstance();
+};
+
+void TestView::framesFollowParent()
+{
+    QWidget parent;
+    ChildView embedded(&parent);
+    QVERIFY(!embedded.isWindow());
+    QVERIFY(embedded.windowFlags() & Qt::FramelessWindowHint);
+
+    ChildView topLevel;
+    QVERIFY(topLevel.isWindow());
+    QVERIFY(topLevel.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(topLevel.GetQWidget(), &topLevel);
+}
+
+void TestView::escapeNeverCloses()
+{
+    BaseView parent;
+    ChildView child(&parent);
+    QSignalSpy parentRejected(&parent, &QDialog::rejected);
+    parent.show();
+    child.show();
+    QTest::keyClick(&child, Qt::Key_Escape);
+    QTest::keyClick(&parent, Qt::Key_Escape);
+    QVERIFY(child.isVisible());
+    QVERIFY(parent.isVisible());
+    QCOMPARE(parentRejected.count(), 0);
+}
+
+void TestView::slotMaxToggles()
+{
+    BaseView view;
+    view.show();
+    view.SlotMax();
+    QVERIFY(view.isMaximized());
+    view.SlotMax();
+    QVERIFY(!view.isMaximized());
+}
+
+void TestView::titleIsKept()
+{
+    BaseView view;
+    QCOMPARE(view.GetTitle(), QString());
+    view.SetTitle(QStringLiteral("测量"));
+    view.SetTitle(QStringLiteral("Measure"));
+    QCOMPARE(view.GetTitle(), QStringLiteral("Measure"));
+}
+
+void TestView::showTotastResult_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("ok") << "_btnOK" << 1;
+    QTest::newRow("cancel") << "_btnCancel" << 0;
+    QTest::newRow("close button") << "_btnClose" << 0;
+    QTest::newRow("esc") << "esc" << 0;
+}
+
+void TestView::showTotastResult()
+{
+    QFETCH(QString, how);
+    QFETCH(int, expected);
+    BaseView view;
+    view.resize(400, 300);
+    view.show();
+    bool maskShownMeanwhile = false;
+    whenModalBoxOpens([&](QWidget* box) {
+        RtMaskLayer* mask = maskOf(&view);
+        maskShownMeanwhile = mask && mask->isVisible() && mask->geometry() == view.rect();
+        answer(box, how);
+    });
+    QCOMPARE(view.ShowTotast(TOTAST_ANSWER, "t", "m", "d"), expected);
+    QVERIFY(maskShownMeanwhile);
+    QVERIFY(!maskOf(&view)->isVisible());
+}
+
+void TestView::popupDragsByTitleOnly()
+{
+    PopupView popup;
+    popup.SetSize(400, 300);
+    popup.move(100, 100);
+    popup.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&popup));
+
+    // Below the 40-pixel title bar nothing moves.
+    QTest::mousePress(&popup, Qt::LeftButton, {}, QPoint(50, 100));
+    QMouseEvent move1(QEvent::MouseMove, QPoint(80, 130), popup.mapToGlobal(QPoint(80, 130)),
+                      Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(&popup, &move1);
+    QTest::mouseRelease(&popup, Qt::LeftButton, {}, QPoint(80, 130));
+    QCOMPARE(popup.pos(), QPoint(100, 100));
+
+    const QPoint before = popup.frameGeometry().topLeft();
+    QTest::mousePress(&popup, Qt::LeftButton, {}, QPoint(50, 20));
+    const QPoint start = popup.mapToGlobal(QPoint(50, 20));
+    QMouseEvent move2(QEvent::MouseMove, QPoint(80, 50), start + QPoint(30, 30), Qt::NoButton,
+                      Qt::LeftButton, {});
+    QApplication::sendEvent(&popup, &move2);
+    QTest::mouseRelease(&popup, Qt::LeftButton, {}, QPoint(80, 50));
+    QCOMPARE(popup.frameGeometry().topLeft(), before + QPoint(30, 30));
+}
+
+void TestView::popupCloseButtonOnlySignals()
+{
+    PopupView popup;
+    QCOMPARE(popup.size(), QSize(1166, 765));
+    popup.SetTitle(QStringLiteral("标题"));
+    QCOMPARE(popup.findChild<QLabel*>()->text(), QStringLiteral("标题"));
+    popup.show();
+    QSignalSpy closed(&popup, &PopupView::CloseSignals);
+    popup.findChild<QPushButton*>()->click();
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(popup.isVisible());
+}
+
+void TestView::messageBoxLayout_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("icon");
+    QTest::addColumn<QString>("iconPath");
+    QTest::addColumn<QRect>("text");
+    QTest::addColumn<QRect>("ok");
+    QTest::addColumn<bool>("cancelShown");
+    QTest::newRow("info") << 1 << QSize(360, 197) << QRect(150, 45, 60, 60)
+                          << ":/images/messagebox/info.png" << QRect(0, 110, 360, 50)
+                          << QRect(265, 159, 85, 30) << false;
+    QTest::newRow("warning") << 2 << QSize(360, 167) << QRect(40, 56, 44, 44)
+                             << ":/images/messagebox/warning.png" << QRect(123, 36, 230, 50)
+                             << QRect(135, 119, 85, 30) << false;
+    QTest::newRow("question") << 3 << QSize(360, 167) << QRect(40, 56, 44, 44)
+                              << ":/images/messagebox/answer.png" << QRect(123, 36, 230, 50)
+                              << QRect(187, 119, 85, 30) << true;
+    QTest::newRow("other") << 7 << QSize(360, 167) << QRect(40, 56, 44, 44) << QString()
+                           << QRect(123, 36, 230, 50) << QRect(135, 119, 85, 30) << false;
+}
+
+void TestView::messageBoxLayout()
+{
+    QFETCH(int, style);
+    QFETCH(QSize, size);
+    QFETCH(QRect, icon);
+    QFETCH(QString, iconPath);
+    QFETCH(QRect, text);
+    QFETCH(QRect, ok);
+    QFETCH(bool, cancelShown);
+
+    RTMessageBox box(style, QStringLiteral("程序已运行"));
+    box.show();
+    QCOMPARE(box.size(), size);
+    QVERIFY(box.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(box.findChild<QLabel*>("_lbTitle")->text(), QStringLiteral("  提示  "));
+    auto* pic = box.findChild<QPushButton*>("_picMsg");
+    QCOMPARE(pic->geometry(), icon);
+    QCOMPARE(pic->property("iconPath").toString(), iconPath);
+    if (!iconPath.isEmpty())
+        QVERIFY(!QPixmap(iconPath).isNull());
+    QCOMPARE(box.findChild<QLabel*>("_lbContext")->geometry(), text);
+    QCOMPARE(box.findChild<QLabel*>("_lbContext")->text(), QStringLiteral("程序已运行"));
+    QVERIFY(!box.findChild<QLabel*>("_lbDesc"));
+    QCOMPARE(box.findChild<QPushButton*>("_btnOK")->geometry(), ok);
+    QCOMPARE(box.findChild<QPushButton*>("_btnOK")->text(), QStringLiteral("确定"));
+    QCOMPARE(box.findChild<QPushButton*>("_btnCancel")->isVisible(), cancelShown);
+
+    box.hide();
+    whenModalBoxOpens([](QWidget* b) { answer(b, "_btnOK"); });
+    QCOMPARE(box.exec(), 1);
+}
+
+void TestView::messageBoxDescription()
+{
+    RTMessageBox box(TOTAST_WARNING, QStringLiteral("连接失败"), QStringLiteral("text"),
+                     QStringLiteral("detail"));
+    QCOMPARE(box.findChild<QLabel*>("_lbTitle")->text(), QStringLiteral("  连接失败"));
+    QCOMPARE(box.findChild<QLabel*>("_lbContext")->geometry(), QRect(123, 26, 230, 50));
+    QLabel* desc = box.findChild<QLabel*>("_lbDesc");
+    QVERIFY(desc);
+    QCOMPARE(desc->geometry(), QRect(123, 66, 230, 50));
+    QCOMPARE(desc->text(), QStringLiteral("detail"));
+    QVERIFY(desc->styleSheet().contains("rgb(237,28,36)"));
+}
+
+void TestView::messageBoxDragsByTitleOnly()
+{
+    RTMessageBox box(TOTAST_INFO, QStringLiteral("text"));
+    box.move(200, 200);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const auto drag = [&box](QPoint from) {
+        QTest::mousePress(&box, Qt::LeftButton, {}, from);
+        const QPoint to = box.mapToGlobal(from) + QPoint(40, 25);
+        QMouseEvent move(QEvent::MouseMove, box.mapFromGlobal(to), to, Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(&box, &move);
+        QTest::mouseRelease(&box, Qt::LeftButton, {}, box.mapFromGlobal(to));
+    };
+    drag(QPoint(100, 150)); // body
+    QCOMPARE(box.pos(), QPoint(200, 200));
+    drag(QPoint(100, 15)); // title bar
+    QCOMPARE(box.pos(), QPoint(240, 225));
+}
+
+void TestView::maskFollowsNamedDialogs()
+{
+    QWidget mainWindow;
+    mainWindow.resize(800, 600);
+    RtMaskLayer* mask = RtMaskLayer::Instance();
+    mask->SetMainWidget(&mainWindow);
+    mask->setGeometry(0, 0, 4096, 2160);
+    mask->hide();
+    mask->SetDialogNames({"RTDeviceStatusClassWindow", "dataListChoiseBox", "myMessageDialog",
+                          "myProgressBox", "myRecordingFileProcessDialog"});
+    mainWindow.show();
+
+    QDialog followed, second, stranger, otherCase;
+    followed.setObjectName("myMessageDialog");
+    second.setObjectName("myProgressBox");
+    stranger.setObjectName("someDialog");
+    otherCase.setObjectName("MyMessageDialog");
+
+    stranger.show();
+    otherCase.show();
+    QVERIFY(!mask->isVisible());
+
+    followed.show();
+    QVERIFY(mask->isVisible());
+    second.show();
+    QVERIFY(mask->isVisible());
+    // No count is kept: hiding either followed dialog lifts the mask.
+    second.hide();
+    QVERIFY(!mask->isVisible());
+
+    followed.hide();
+    followed.show();
+    QVERIFY(mask->isVisible());
+    stranger.hide();
+    QVERIFY(mask->isVisible());
+    followed.hide();
+    QVERIFY(!mask->isVisible());
+
+    mask->SetMainWidget(nullptr);
+}
+
+void TestView::maskNamesAndInstance()
+{
+    QCOMPARE(RtMaskLayer::Instance(), RtMaskLayer::Instance());
+    RtMaskLayer layer;
+    const QStringList names{"a", "b"};
+    layer.SetDialogNames(names);
+    layer.SetDialogNames(QStringList{"a", "b"});
+    QCOMPARE(layer.DialogName(), names);
+
+    // The main window deletes the shared layer with itself; a later Instance() gives a fresh one.
+    auto* window = new QWidget;
+    RtMaskLayer::Instance()->SetMainWidget(window);
+    delete window;
+    RtMaskLayer* fresh = RtMaskLayer::Instance();
+    QVERIFY(fresh);
+    QCOMPARE(fresh->parentWidget(), nullptr);
+}
+
+QTEST_MAIN(TestView)
+#include "tst_ventix_view.moc"
