@@ -167,7 +167,9 @@ void tst_Dastrel::connectedFlagIsSharedWithOtherPages()
     QCOMPARE(m_recorder->messages.first().comment, QStringLiteral("connectDevice"));
     QVERIFY(progress()->isVisible());
 
+    // The bar's icon is registered once in the process, by the first page that needs it.
     QVERIFY(baseInfoLoader.unload());
+    QVERIFY(QFile::exists(":/images/connect.png"));
 }
 
 QTEST_MAIN(tst_Dastrel)

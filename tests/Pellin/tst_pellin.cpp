@@ -140,6 +140,7 @@ void tst_Pellin::verifyNotice(int dialogStyle, int messageStyle, const QString& 
 void tst_Pellin::identity()
 {
     verifyPanelIdentity(m_loader, m_panel, "BaseInfoModule", kPlugin, "IBaseInfo");
+    QVERIFY(QFile::exists(":/images/connect.png"));
 }
 
 void tst_Pellin::connectInfo_data()

@@ -71,6 +71,7 @@ void tst_Quenby::cleanupTestCase()
 void tst_Quenby::identity()
 {
     verifyPanelIdentity(m_loader, m_panel, "Choose", kPlugin, "IChose");
+    QVERIFY(QFile::exists(":/images/home_page.png"));
 }
 
 void tst_Quenby::confirmWithoutModel()
