@@ -27,7 +27,6 @@ RealTimeView::RealTimeView(QWidget* parent)
 
 RealTimeView::~RealTimeView()
 {
-    qApp->removeEventFilter(this);
     delete ui;
     qDebug() << "~RealTimeView";
 }
