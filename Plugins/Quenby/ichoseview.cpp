@@ -37,7 +37,8 @@ void iChoseView::InitUI()
 
 void iChoseView::InitSignal()
 {
-    connect(ui->btn_confirm_device, &QPushButton::clicked, this, &iChoseView::slotChoise);
+    // Unique: a second InitSignal must not make one Confirm announce the model twice.
+    connect(ui->btn_confirm_device, &QPushButton::clicked, this, &iChoseView::slotChoise, Qt::UniqueConnection);
 }
 
 void iChoseView::updateLanguage()

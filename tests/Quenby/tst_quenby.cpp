@@ -99,6 +99,7 @@ void tst_Quenby::confirm()
         button(qPrintable(name))->click();
     QVERIFY(button("btn_LX_48C")->isChecked() != button("btn_LX_803")->isChecked());
 
+    m_panel.plugin->GetView()->InitSignal();  // bound twice: still one announcement per Confirm
     ChoiceLog log(m_panel.object, m_panel.page);
     button("btn_confirm_device")->click();
     button("btn_confirm_device")->click();
