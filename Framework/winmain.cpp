@@ -4,6 +4,8 @@
 #include "appsettings.h"
 #include "applicationtranslator.h"
 #include "cdatabase.h"
+#include "mymessagedialog.h"
+#include "myrecordingfileprocessdialog.h"
 #include "pluginsmanager.h"
 #include "rtlogger.h"
 #include "rowmetatype.h"
@@ -88,12 +90,16 @@ winMain::winMain()
 
     registerRowMetaType();
 
+    m_recordingFileProcessDialog = new myRecordingFileProcessDialog(nullptr);
+    m_recordingFileProcessDialog->setDialogStyle(m_magnification);
 
     m_emptyPageLabel = new QLabel(this);
     m_emptyPageLabel->setObjectName(QStringLiteral("emptyPageLabel"));
     m_emptyPageLabel->setAlignment(Qt::AlignCenter);
     m_emptyPageLabel->setText(tr("此页面暂不可用"));
     ui->bottomLayout->addWidget(m_emptyPageLabel, 1);
+
+    initInstrumentConnection();
 }
 
 winMain::~winMain()
@@ -101,6 +107,8 @@ winMain::~winMain()
     delete ui;
     delete m_pDB;
     delete m_menu;
+    delete m_recordingFileProcessDialog;
+    delete m_closeDialog;
     delete m_btnGroup;
     const bool removed = DelDir(kWorkFolder);
     qDebug() << "删除临时文件夹" << kWorkFolder << "是否成功：" << removed;
@@ -179,6 +187,9 @@ void winMain::InitSignal()
     connect(m_cnAction, &QAction::triggered, this, &winMain::onChineseActionClickedSlot);
     connect(m_enAction, &QAction::triggered, this, &winMain::onEnglishActionClickedSlot);
     connect(m_optionRecordingFileProcessing, &QAction::triggered, this, &winMain::OnRecordingFileProcessingSlot);
+    // The dialog's signal is known by its signature.
+    connect(m_recordingFileProcessDialog, SIGNAL(sigSetMagnification(const int&)), this,
+            SLOT(SlotSetMagnification(const int&)));
     connect(m_btnGroup, &QButtonGroup::idClicked, this, &winMain::slotMenuBtnClicked);
 }
 
@@ -368,12 +379,22 @@ void winMain::SlotHelp()
 
 void winMain::SlotClose()
 {
-    // The confirmation comes with the widget library's dialogs.
+    if (!m_closeDialog) {
+        m_closeDialog = new myMessageDialog(nullptr);
+        connect(m_closeDialog.data(), &myMessageDialog::sigCancelBtnCheck, this, [](const bool& confirmed) {
+            if (confirmed)
+                QApplication::quit();
+        });
+    }
+    m_closeDialog->setDialogStyle(0, 3, tr("关闭软件"), tr("确认关闭软件？"));
+    m_closeDialog->Show();
 }
 
 void winMain::OnRecordingFileProcessingSlot()
 {
-    // The magnification dialog comes with the widget library's dialogs.
+    m_recordingFileProcessDialog->setDialogStyle(m_magnification);
+    m_recordingFileProcessDialog->setModal(true);
+    m_recordingFileProcessDialog->show();
     setButtonChecked(SettingButton, false);
 }
 

@@ -2,6 +2,8 @@
 #include "winmain.h"
 #include "ui_winmain.h"
 
+#include "devicemanager.h"
+
 #include <QDebug>
 
 void winMain::RecvMsg(PluginMetaData metaData)
@@ -13,27 +15,32 @@ void winMain::RecvMsg(PluginMetaData metaData)
     if (metaData.src == QLatin1String("PluginChoose")) {
         qDebug() << "选择仪器信息为：" << metaData.msgContext;
         m_deviceType = metaData.msgContext.toString();
+        DeviceManager* deviceManager = DeviceManager::GetInstance();
+        deviceManager->setInstrumentName(m_deviceType);
+        emit deviceManager->sigDeviceConnected();
         setMenuButtonEnable(false);
         setButtonChecked(1, false);
         SlotMeasure();
         const bool isDosimeter = m_deviceType == QLatin1String("KVR7730");
         ui->btnCorrect->setEnabled(!isDosimeter);
         ui->btnRealTime->setEnabled(!isDosimeter);
+        if (m_deviceType != QLatin1String("LX-803") && m_deviceType != QLatin1String("LX803"))
+            deviceManager->m_currentChannel = 1;
         readDeviceConnectInfo();
     }
-}
-
-void winMain::readDeviceConnectInfo()
-{
-    // Filled in with the instrument connection.
+    dispatchInstrumentMessage(metaData);
 }
 
 void winMain::giveUpDeviceConnection()
 {
-    // Filled in with the instrument connection.
+    isRunDevice = false;
+    DeviceManager::GetInstance()->m_isConnected = false;
+    isGiveUpConnect = true;
+    connectDevice = false;
 }
 
 void winMain::setDeviceThreadStop()
 {
-    // Filled in with the instrument connection.
+    isRunDevice = false;
+    ++m_connectionGeneration;
 }

@@ -1,5 +1,6 @@
 #include "module.h"
 #include "rtlogger.h"
+#include "rtmasklayer.h"
 #include "singleton.h"
 #include "winmain.h"
 
@@ -271,7 +272,6 @@ void TestFrameworkWindow::settingsMenu()
 
 void TestFrameworkWindow::magnificationIsSaved()
 {
-    QSKIP("the magnification dialog is not built yet");
     menuAction("optionRecordingFileProcessing")->trigger();
     QWidget* dialog = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -375,7 +375,6 @@ void TestFrameworkWindow::drag(const QPoint& from, const QPoint& by)
 
 void TestFrameworkWindow::closeAsksFirst()
 {
-    QSKIP("the close confirmation is not built yet");
     QTest::mouseClick(button("btnClose"), Qt::LeftButton);
     QWidget* dialog = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -383,6 +382,9 @@ void TestFrameworkWindow::closeAsksFirst()
             dialog = widget;
     }
     QVERIFY(dialog);
+    // The main window's mask follows the confirmation.
+    QTRY_VERIFY(RtMaskLayer::Instance()->isVisible());
+    QCOMPARE(RtMaskLayer::Instance()->parentWidget(), window());
 
     // The answer arrives while an event loop runs: "no" leaves it running, "yes" quits.
     auto answer = [dialog](bool confirmed) {
@@ -396,6 +398,7 @@ void TestFrameworkWindow::closeAsksFirst()
     QCOMPARE(answer(false), 1);
     QCOMPARE(answer(true), 0);
     dialog->hide();
+    QVERIFY(!RtMaskLayer::Instance()->isVisible());
 }
 
 void TestFrameworkWindow::delDir_data()
