@@ -370,8 +370,9 @@ void winMain::SlotSetting()
 
 void winMain::SlotHelp()
 {
-    const QString manual = QStringLiteral("file:///") + QCoreApplication::applicationDirPath()
-        + QStringLiteral("/instructions/instructions_en.pdf");
+    // A Linux path already starts with "/", so the URL is built from the path, not by prefixing "file:///".
+    const QString manual = QUrl::fromLocalFile(QCoreApplication::applicationDirPath()
+                                               + QStringLiteral("/instructions/instructions_en.pdf")).toString();
     if (!ReadUrl(manual))
         sendMsgToPlugin(QStringLiteral("PluginMeasuer"), QStringLiteral("instructionsOpenFail"),
                         QStringLiteral("instructionsOpenFail"));

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
 #include <QEventLoop>
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -62,6 +64,16 @@ QSettings settingsFile()
     return QSettings(QStringLiteral("translations/serverAddress.ini"), QSettings::IniFormat);
 }
 
+// Stands in for the desktop's file handler.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
 } // namespace
 
 class TestFrameworkWindow : public QObject
@@ -72,6 +84,7 @@ private slots:
     void cleanupTestCase();
 
     void bindsThePresentPluginsInOrder();
+    void moduleWithoutInitDoesNothing();
     void homeBeforeAnyChoiceReachesNoPlugin();
     void pageButtonsWaitForAModel();
     void choosingAModel_data();
@@ -82,6 +95,8 @@ private slots:
     void magnificationIsSaved();
     void pageWithoutPluginShowsTheEmptyArea();
     void helpWithoutManual();
+    void readUrl_data();
+    void readUrl();
     void languageSwitchReplacesTheTranslation();
     void dragAndDoubleClick();
     void closeAsksFirst();
@@ -159,6 +174,19 @@ void TestFrameworkWindow::bindsThePresentPluginsInOrder()
         QCOMPARE(probePage->window(), window());
         QCOMPARE(probePage->isVisible(), qstrcmp(id, "PluginChoose") == 0);
     }
+}
+
+void TestFrameworkWindow::moduleWithoutInitDoesNothing()
+{
+    auto uiLog = [] {
+        QFile file(QStringLiteral("log/UI.log"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = uiLog();
+    QVERIFY(!before.isEmpty());
+    { Module idle(&Singleton<RTLogger>::getInstance()); }
+    QCOMPARE(uiLog(), before);
+    QCOMPARE(PluginManager::instance()->loadedPluginIds().size(), 5);
 }
 
 void TestFrameworkWindow::homeBeforeAnyChoiceReachesNoPlugin()
@@ -306,6 +334,32 @@ void TestFrameworkWindow::helpWithoutManual()
     QTest::mouseClick(button("btnHelp"), Qt::LeftButton);
     QCOMPARE(receivedSince(mark),
              QStringList({ "PluginMeasuer winMain>PluginMeasuer:instructionsOpenFail=instructionsOpenFail" }));
+}
+
+void TestFrameworkWindow::readUrl_data()
+{
+    QTest::addColumn<bool>("present");
+    QTest::newRow("existing file is handed to the desktop") << true;
+    QTest::newRow("missing file fails without the desktop") << false;
+}
+
+void TestFrameworkWindow::readUrl()
+{
+    QFETCH(bool, present);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString manual = dir.filePath(QStringLiteral("instructions_en.pdf"));
+    if (present) {
+        QFile file(manual);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    const bool opened = window()->ReadUrl(QUrl::fromLocalFile(manual).toString());
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+
+    QCOMPARE(opened, present);
+    QCOMPARE(catcher.urls, present ? QList<QUrl>({ QUrl::fromLocalFile(manual) }) : QList<QUrl>());
 }
 
 void TestFrameworkWindow::languageSwitchReplacesTheTranslation()
