@@ -213,18 +213,17 @@ void DeviceBarView::backToHomePage()
 
 void DeviceBarView::retranslateDeviceBar(const QString& connectedModel)
 {
-    const auto measureText = [](const char* source) { return QCoreApplication::translate("MeasuerView", source); };
     const DeviceManager* device = DeviceManager::GetInstance();
     if (device->m_isConnected) {
-        m_bar.status->setText(measureText("已连接"));
-        m_bar.numberCaption->setText(measureText("机号:"));
-        m_bar.switchButton->setText(measureText("断开连接"));
+        m_bar.status->setText(QCoreApplication::translate("MeasuerView", "已连接"));
+        m_bar.numberCaption->setText(QCoreApplication::translate("MeasuerView", "机号:"));
+        m_bar.switchButton->setText(QCoreApplication::translate("MeasuerView", "断开连接"));
         m_bar.model->setText(connectedModel);
         m_bar.number->setText(device->m_instrumentNum);
     } else {
-        m_bar.status->setText(measureText("未连接"));
+        m_bar.status->setText(QCoreApplication::translate("MeasuerView", "未连接"));
         m_bar.numberCaption->clear();
-        m_bar.switchButton->setText(measureText("连接设备"));
+        m_bar.switchButton->setText(QCoreApplication::translate("MeasuerView", "连接设备"));
         m_bar.model->clear();
         m_bar.number->clear();
     }

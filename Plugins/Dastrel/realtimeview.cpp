@@ -8,6 +8,22 @@
 #include <QDebug>
 #include <QEvent>
 
+namespace {
+// The device bar looks these up in this page's context at run time; listed here for lupdate.
+[[maybe_unused]] const char* const kDeviceBarTexts[] = {
+    QT_TRANSLATE_NOOP("RealTimeView", "已连接"),
+    QT_TRANSLATE_NOOP("RealTimeView", "未连接"),
+    QT_TRANSLATE_NOOP("RealTimeView", "断开连接"),
+    QT_TRANSLATE_NOOP("RealTimeView", "连接设备"),
+    QT_TRANSLATE_NOOP("RealTimeView", "操作提示"),
+    QT_TRANSLATE_NOOP("RealTimeView", "断开连接将清空当前数据界面，是否继续?"),
+    QT_TRANSLATE_NOOP("RealTimeView", "连接失败"),
+    QT_TRANSLATE_NOOP("RealTimeView", "尝试连接到设备时出错。"),
+    QT_TRANSLATE_NOOP("RealTimeView", "请检查连接并重试。"),
+    QT_TRANSLATE_NOOP("RealTimeView", "仪器响应超时，请重试。"),
+};
+} // namespace
+
 RealTimeView::RealTimeView(QWidget* parent)
     : DeviceBarView(parent)
     , ui(new Ui::RealTimeView)

@@ -36,6 +36,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>机号:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>断开连接</source>
         <translation type="unfinished"></translation>
     </message>

@@ -36,6 +36,10 @@
         <translation>Disconnected</translation>
     </message>
     <message>
+        <source>机号:</source>
+        <translation>No.:</translation>
+    </message>
+    <message>
         <source>断开连接</source>
         <translation>Disconnect</translation>
     </message>
