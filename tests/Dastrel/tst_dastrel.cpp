@@ -23,6 +23,8 @@ private slots:
     void identity();
     void choseData_data();
     void choseData();
+    void untestedMessagesIgnored_data();
+    void untestedMessagesIgnored();
     void barDrivesStartAndStop();
     void startWhileDisconnected();
     void hidingThePageStopsPolling();
@@ -92,6 +94,33 @@ void tst_Dastrel::choseData()
     m_panel.plugin->RecvMsg(panelMessage(src, dst, "ChoseData", "LX-803"));
 
     QCOMPARE(m_panel.page->property("instrumentType").toString(), expected);
+}
+
+void tst_Dastrel::untestedMessagesIgnored_data()
+{
+    QTest::addColumn<QString>("src");
+    QTest::addColumn<QString>("comment");
+    QTest::newRow("authorisation for the base-information page") << "winMain" << "authInfo";
+    QTest::newRow("clearUI from a plug-in") << "PluginMeasuer" << "clearUI";
+    QTest::newRow("disConnect from a plug-in") << "PluginBaseInfo" << "disConnect";
+    QTest::newRow("comment in other case") << "winMain" << "DisConnect";
+    QTest::newRow("connectInfo from the chooser") << "PluginChoose" << "connectInfo";
+}
+
+void tst_Dastrel::untestedMessagesIgnored()
+{
+    QFETCH(QString, src);
+    QFETCH(QString, comment);
+    send("connectInfo", "LX-48C;0012345");
+    m_recorder->messages.clear();
+
+    send(comment, "LX-803;1", src);
+
+    QVERIFY(DeviceManager::GetInstance()->m_isConnected);
+    QCOMPARE(label("lab_insType")->text(), QStringLiteral("LX-48C"));
+    QVERIFY(button("btn_start")->isEnabled());
+    QVERIFY(!notice()->isVisible());
+    QVERIFY(m_recorder->messages.isEmpty());
 }
 
 void tst_Dastrel::barDrivesStartAndStop()

@@ -41,6 +41,8 @@ private slots:
     void identity();
     void connectInfo_data();
     void connectInfo();
+    void untestedMessagesIgnored_data();
+    void untestedMessagesIgnored();
     void connectFromSwitchButton();
     void cancelWhileConnecting();
     void disconnectQuestion_data();
@@ -182,6 +184,36 @@ void tst_Pellin::connectInfo()
     QCOMPARE(child<QPushButton>("btn_switch")->text(), connected ? QStringLiteral("断开连接") : QStringLiteral("连接设备"));
     QCOMPARE(child<QPushButton>("btn_readData")->isEnabled(), connected);
     QVERIFY(!child<QPushButton>("btn_export")->isEnabled());
+    QVERIFY(m_recorder->messages.isEmpty());
+}
+
+void tst_Pellin::untestedMessagesIgnored_data()
+{
+    QTest::addColumn<QString>("src");
+    QTest::addColumn<QString>("comment");
+    QTest::newRow("chooser's copy") << "PluginChoose" << "ChoseData";
+    QTest::newRow("real-time record") << "winMain" << "realTime";
+    QTest::newRow("host name in other case") << "winmain" << "clearUI";
+    QTest::newRow("comment in other case") << "winMain" << "ClearUI";
+    QTest::newRow("clearUI from a plug-in") << "PluginMeasuer" << "clearUI";
+    QTest::newRow("disConnect from a plug-in") << "PluginRealTime" << "disConnect";
+}
+
+void tst_Pellin::untestedMessagesIgnored()
+{
+    QFETCH(QString, src);
+    QFETCH(QString, comment);
+    connectBar();
+    send("authInfo", QJsonObject { { "instrumentSerialType", "LX-48C" }, { "total", true } });
+
+    QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("插件 %1 接收到消息： %2").arg(kPlugin, comment)));
+    send(comment, "LX-803;1", src);
+
+    QVERIFY(device()->m_isConnected);
+    QCOMPARE(child<QLabel>("lab_insType")->text(), QStringLiteral("LX-48C"));
+    QCOMPARE(child<QLineEdit>("edit_productVersion")->text(), QStringLiteral("LX-48C"));
+    QCOMPARE(child<QLineEdit>("edit_Ini_function")->text(), QStringLiteral("已授权"));
+    QVERIFY(!notice()->isVisible());
     QVERIFY(m_recorder->messages.isEmpty());
 }
 
