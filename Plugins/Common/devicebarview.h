@@ -2,6 +2,7 @@
 
 #include "childview.h"
 
+#include <QPair>
 #include <QString>
 
 class IPlugin;
