@@ -50,6 +50,7 @@ void TerminationSignals::quitApplication()
     char bytes[16];
     while (::read(s_pipe[0], bytes, sizeof bytes) > 0) {
     }
-    // Ends every running event loop, a modal dialog's included.
-    QCoreApplication::quit();
+    // Queued, so a signal that arrives before the event loop runs still ends it once it starts;
+    // quit() ends every running event loop, a modal dialog's included.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }

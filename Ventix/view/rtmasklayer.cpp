@@ -57,6 +57,8 @@ QStringList RtMaskLayer::DialogName()
 
 void RtMaskLayer::Show(QDialog* parent)
 {
+    if (!parent)
+        return;
     setParent(parent);
     setGeometry(0, 0, parent->width(), parent->height());
     StackUnder(parent);

@@ -4,6 +4,7 @@
 #include "mymessagedialog.h"
 #include "myprogressbox.h"
 #include "myrecordingfileprocessdialog.h"
+#include "pagewidget.h"
 #include "rtmasklayer.h"
 
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <QTranslator>
 
 #include <memory>
 
@@ -53,6 +55,7 @@ private slots:
     void columnChooser();
     void magnification();
     void dateTimeEntry();
+    void languageSwitch();
 };
 
 void TestDialogs::messageDialogShowsWithoutWaiting()
@@ -317,6 +320,32 @@ void TestDialogs::dateTimeEntry()
     QCOMPARE(edit.dateTime(), start);
     QCOMPARE(edit.text(), QStringLiteral("2020-01-01 00:00:00"));
     QVERIFY(edit.minimumSize().width() >= 170 && edit.minimumSize().height() >= 32);
+}
+
+void TestDialogs::languageSwitch()
+{
+    myMessageDialog message;
+    myProgressBox progress;
+    progress.setDialogStyle(type_connectStyle);
+    dataListChoiseBox columns({"LAeq"});
+    PageWidget pages;
+    pages.setTotalCount(5);
+
+    QTranslator english;
+    QVERIFY(english.load(qEnvironmentVariable("VELMORA_EN_QM")));
+    QCoreApplication::installTranslator(&english);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(button(&message, "btn_confirm")->text(), QStringLiteral("OK"));
+    QCOMPARE(button(&message, "btn_cancel")->text(), QStringLiteral("Cancel"));
+    QCOMPARE(progress.findChild<QLabel*>("lab_title")->text(), QStringLiteral("Connecting"));
+    QCOMPARE(button(&columns, "btn_selectAll")->text(), QStringLiteral("Select all"));
+    QCOMPARE(pages.findChild<QLabel*>("label_total")->text(), QStringLiteral("Total 5"));
+    QCOMPARE(pages.findChild<QLabel*>("label")->text(), QStringLiteral("Go to"));
+
+    QCoreApplication::removeTranslator(&english);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(button(&message, "btn_confirm")->text(), QStringLiteral("确定"));
+    QCOMPARE(pages.findChild<QLabel*>("label_total")->text(), QStringLiteral("共5条"));
 }
 
 QTEST_MAIN(TestDialogs)

@@ -1,0 +1,142 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>PageWidget</name>
+    <message>
+        <source>共%1条</source>
+        <translation>共%1条</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>共0条</source>
+        <translation>共0条</translation>
+    </message>
+    <message>
+        <source>上一页</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>跳至</source>
+        <translation>跳至</translation>
+    </message>
+    <message>
+        <source>页</source>
+        <translation>页</translation>
+    </message>
+</context>
+<context>
+    <name>RTMessageBox</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>dataListChoiseBox</name>
+    <message>
+        <source>列显示设置</source>
+        <translation>列显示设置</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>myMessageDialog</name>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>myProgressBox</name>
+    <message>
+        <source>已扫描文件：%1</source>
+        <translation>已扫描文件：%1</translation>
+    </message>
+    <message>
+        <source>正在处理：%1</source>
+        <translation>正在处理：%1</translation>
+    </message>
+    <message>
+        <source>连接设备</source>
+        <translation>连接设备</translation>
+    </message>
+    <message>
+        <source>正在连接设备，请稍候...</source>
+        <translation>正在连接设备，请稍候...</translation>
+    </message>
+    <message>
+        <source>读取文件</source>
+        <translation>读取文件</translation>
+    </message>
+    <message>
+        <source>正在读取并解析文件，请稍候...</source>
+        <translation>正在读取并解析文件，请稍候...</translation>
+    </message>
+    <message>
+        <source>读取数据</source>
+        <translation>读取数据</translation>
+    </message>
+    <message>
+        <source>正在读取设备数据，请稍候...</source>
+        <translation>正在读取设备数据，请稍候...</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>myRecordingFileProcessDialog</name>
+    <message>
+        <source>录音文件设置</source>
+        <translation>录音文件设置</translation>
+    </message>
+    <message>
+        <source>录音放大倍数：</source>
+        <translation>录音放大倍数：</translation>
+    </message>
+    <message>
+        <source>下载的录音文件按此倍数放大，1 表示不放大。</source>
+        <translation>下载的录音文件按此倍数放大，1 表示不放大。</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+</context>
+</TS>
