@@ -111,9 +111,10 @@ void FileGroupProtocal::handleListing(const QJsonObject& reply)
         return;
     }
     // Recordings first, so the instant-data entries and the records can point at them.
-    const QJsonArray entries = reply.value(QStringLiteral("sound")).toArray() + reply.value(QStringLiteral("instant")).toArray();
-    for (const QJsonValue& entry : entries)
-        emitEntry(entry.toObject(), path);
+    for (const char* kind : { "sound", "instant" }) {
+        for (const QJsonValue& entry : reply.value(QLatin1String(kind)).toArray())
+            emitEntry(entry.toObject(), path);
+    }
     onFolderListed(m_walk->nextFolderIndex(), measure.size());
     if (!m_walk->active())
         return; // a listing asked for outside a download

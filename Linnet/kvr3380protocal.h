@@ -14,6 +14,9 @@ public:
 
     QString model() const { return m_model; }
 
+protected:
+    QString defaultModel() const override { return m_model; }
+
 private:
     QString m_model;
 };

@@ -15,4 +15,5 @@ signals:
 
 protected:
     void onFolderListed(int index, int fileCount) override;
+    QString defaultModel() const override { return QStringLiteral("LX-803"); }
 };

@@ -20,4 +20,5 @@ signals:
 
 protected:
     bool handleGroupReply(const QJsonObject& reply) override;
+    QString defaultModel() const override { return QStringLiteral("KVR8870"); }
 };

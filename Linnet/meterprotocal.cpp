@@ -136,7 +136,7 @@ void MeterProtocal::handleReply(const QJsonObject& reply)
 {
     const QString rsp = reply.value(QStringLiteral("rsp")).toString();
     if (rsp == QLatin1String("connect")) {
-        emit connectDeviceInfo(reply.value(QStringLiteral("model")).toString(),
+        emit connectDeviceInfo(reply.value(QStringLiteral("model")).toString(defaultModel()),
                                reply.value(QStringLiteral("sn")).toString());
     } else if (rsp == QLatin1String("auth")) {
         emit sigGetAuthInfo(reply.value(QStringLiteral("info")).toObject());

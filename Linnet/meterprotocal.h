@@ -71,6 +71,8 @@ protected:
     // A transfer ended (ok: the file is at localPath). The groups decide what follows.
     virtual void onFileReceived(const QString& devicePath, const QString& localPath);
     virtual void onFileFailed(const QString& devicePath, bool aborted);
+    // The model named by connectDeviceInfo when the instrument's answer names none.
+    virtual QString defaultModel() const { return QString(); }
     // Whether the instrument waits for the host's echo of its ready status.
     virtual bool usesReadyHandshake() const { return false; }
     virtual void onReadyStatus(const QString& devicePath, const QString& status);

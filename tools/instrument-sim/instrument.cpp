@@ -320,7 +320,10 @@ void Instrument::handle(const QJsonObject& command)
             streamFile();
         }
     } else if (cmd == QLatin1String("path") && m_group != SimGroup::KVR8870) {
-        reply(QStringLiteral("path"), seq, listing(arg("path").toString()));
+        const QJsonObject list = listing(arg("path").toString());
+        reply(QStringLiteral("path"), seq, list);
+        if (list.contains(QStringLiteral("scanned")))
+            reply(QStringLiteral("info"), 0, { { "text", QStringLiteral("%1 files scanned").arg(list.value(QStringLiteral("scanned")).toInt()) } });
     } else if (cmd == QLatin1String("folderCount") && m_group == SimGroup::KVR8870) {
         reply(QStringLiteral("folderCount"), seq, { { "count", folders().size() } });
     } else if ((cmd == QLatin1String("folder") || cmd == QLatin1String("entry")) && m_group == SimGroup::KVR8870) {
