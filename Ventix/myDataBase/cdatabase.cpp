@@ -2,6 +2,7 @@
 
 #include "databaseschema.h"
 #include "namedstatement.h"
+#include "sqlitebatch.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -68,6 +69,14 @@ void logFailure(const QSqlQuery& query, const QString& sql)
     qCWarning(lcDataBase).noquote() << "statement failed:" << query.lastError().text() << "--" << sql;
 }
 
+bool isUsable(const QSqlDatabase& db, const QString& sql)
+{
+    if (db.isOpen())
+        return true;
+    qCWarning(lcDataBase).noquote() << "database not open, statement skipped:" << sql;
+    return false;
+}
+
 } // namespace
 
 CDataBase::CDataBase(QString connName)
@@ -79,12 +88,14 @@ CDataBase::CDataBase(QString connName)
     ++holders;
     if (holders > 1) {
         m_sqlConn = QSqlDatabase::database(m_threadConnName, false);
-        return;
+    } else {
+        m_sqlConn = QSqlDatabase::addDatabase(QString::fromLatin1(DriverName), m_threadConnName);
+        m_sqlConn.setDatabaseName(databaseFilePath());
+        m_sqlConn.setConnectOptions(QString::fromLatin1(ConnectOptions));
     }
-
-    m_sqlConn = QSqlDatabase::addDatabase(QString::fromLatin1(DriverName), m_threadConnName);
-    m_sqlConn.setDatabaseName(databaseFilePath());
-    m_sqlConn.setConnectOptions(QString::fromLatin1(ConnectOptions));
+    // A connection an earlier holder could not open is tried again.
+    if (m_sqlConn.isOpen())
+        return;
     if (!m_sqlConn.open()) {
         qCWarning(lcDataBase).noquote() << "cannot open database" << m_sqlConn.databaseName() << "--"
                                         << m_sqlConn.lastError().text();
@@ -118,6 +129,8 @@ bool CDataBase::ExecuteSql(const QString& sql)
 
 bool CDataBase::ExecuteSql(const QString& sql, const QMap<QVariant, QVariant>& binds)
 {
+    if (!isUsable(m_sqlConn, sql))
+        return false;
     QSqlQuery query(m_sqlConn);
     if (prepareAndRun(query, NamedStatement(sql), binds))
         return true;
@@ -129,6 +142,8 @@ bool CDataBase::ExecuteSqls(const QString& sql, const QList<QMap<QVariant, QVari
 {
     if (!rows || rows->isEmpty())
         return true;
+    if (!isUsable(m_sqlConn, sql))
+        return false;
 
     QSqlQuery transaction(m_sqlConn);
     const bool inTransaction = transaction.exec(QStringLiteral("BEGIN IMMEDIATE"));
@@ -136,22 +151,30 @@ bool CDataBase::ExecuteSqls(const QString& sql, const QList<QMap<QVariant, QVari
         logFailure(transaction, QStringLiteral("BEGIN IMMEDIATE"));
 
     const NamedStatement statement(sql);
-    QSqlQuery query(m_sqlConn);
-    bool allWritten = query.prepare(statement.positionalSql());
-    if (allWritten) {
-        for (const QMap<QVariant, QVariant>& row : *rows) {
-            const QVector<QVariant> values = statement.values(row);
-            for (int i = 0; i < values.size(); ++i)
-                query.bindValue(i, values.at(i));
+    bool allWritten = true;
+    if (sqlite3* handle = SqliteBatch::handleOf(m_sqlConn)) {
+        QStringList errors;
+        SqliteBatch::run(handle, statement, *rows, errors);
+        for (const QString& error : errors)
+            qCWarning(lcDataBase).noquote() << "statement failed:" << error << "--" << sql;
+        allWritten = errors.isEmpty();
+    } else {
+        QSqlQuery query(m_sqlConn);
+        const bool prepared = query.prepare(statement.positionalSql());
+        if (!prepared) {
+            logFailure(query, sql);
+            allWritten = false;
+        }
+        for (int i = 0; prepared && i < rows->size(); ++i) {
+            const QVector<QVariant> values = statement.values(rows->at(i));
+            for (int position = 0; position < values.size(); ++position)
+                query.bindValue(position, values.at(position));
             if (!query.exec()) {
                 logFailure(query, sql);
                 allWritten = false;
             }
         }
-    } else {
-        logFailure(query, sql);
     }
-    query.finish();
 
     if (inTransaction && !transaction.exec(QStringLiteral("COMMIT"))) {
         logFailure(transaction, QStringLiteral("COMMIT"));
@@ -164,6 +187,8 @@ bool CDataBase::ExecuteSqls(const QString& sql, const QList<QMap<QVariant, QVari
 QSqlQuery CDataBase::searchData(const QString& sql, const QMap<QVariant, QVariant>& binds)
 {
     QSqlQuery query(m_sqlConn);
+    if (!isUsable(m_sqlConn, sql))
+        return query;
     if (!prepareAndRun(query, NamedStatement(sql), binds)) {
         logFailure(query, sql);
         query.finish(); // yields no row

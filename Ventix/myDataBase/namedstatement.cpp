@@ -55,15 +55,42 @@ NamedStatement::NamedStatement(const QString& sql)
 
 QVector<QVariant> NamedStatement::values(const QMap<QVariant, QVariant>& binds) const
 {
-    QVector<QVariant> result(m_placeholders.size(), QVariant(QStringLiteral("")));
-    for (auto it = binds.constBegin(); it != binds.constEnd(); ++it) {
-        const auto found = m_positions.constFind(it.key().toString());
-        if (found == m_positions.constEnd())
-            continue;
-        for (int position : found.value())
-            result[position] = storedForm(it.value(), m_isDateTime.at(position));
+    QVector<const QVariant*> found;
+    collect(binds, found);
+    QVector<QVariant> result(found.size());
+    for (int position = 0; position < found.size(); ++position) {
+        result[position] = found.at(position)
+            ? storedForm(*found.at(position), m_isDateTime.at(position))
+            : QVariant(QStringLiteral(""));
     }
     return result;
+}
+
+void NamedStatement::collect(const QMap<QVariant, QVariant>& binds, QVector<const QVariant*>& out) const
+{
+    static const QVector<int> nowhere;
+    out.fill(nullptr, m_placeholders.size());
+    int index = 0;
+    QString converted;
+    for (auto it = binds.constBegin(); it != binds.constEnd(); ++it, ++index) {
+        const QVariant& key = it.key();
+        const QString* keyText = &converted;
+        if (key.userType() == QMetaType::QString)
+            keyText = static_cast<const QString*>(key.constData());
+        else
+            converted = key.toString();
+        if (index >= m_lastLayout.size())
+            m_lastLayout.append(KeySlot{QString(), &nowhere});
+        KeySlot& slot = m_lastLayout[index];
+        // Keys shared with the previous row compare by address, without reading the text.
+        if (slot.key.constData() != keyText->constData() && slot.key != *keyText) {
+            const auto known = m_positions.constFind(*keyText);
+            slot.key = *keyText;
+            slot.positions = known == m_positions.constEnd() ? &nowhere : &known.value();
+        }
+        for (int position : *slot.positions)
+            out[position] = &it.value();
+    }
 }
 
 QVariant NamedStatement::storedForm(const QVariant& value, bool isDateTimePlaceholder)

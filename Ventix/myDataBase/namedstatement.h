@@ -24,6 +24,10 @@ public:
     // One value per position: the map's value for that placeholder in its stored form, or empty
     // text when the map has no such key.
     QVector<QVariant> values(const QMap<QVariant, QVariant>& binds) const;
+    // The same without copying: for each position a pointer to the map's value, or nullptr when
+    // the map has no such key. The pointers live as long as the map is unchanged.
+    void collect(const QMap<QVariant, QVariant>& binds, QVector<const QVariant*>& out) const;
+    bool isDateTimePlaceholder(int position) const { return m_isDateTime.at(position); }
 
     // The stored form of a bound value: date-times become "yyyy-MM-dd hh:mm:ss" local time; for a
     // date-time placeholder an ISO text ("2024-05-01T10:00:00") is brought into that form too.
@@ -34,4 +38,13 @@ private:
     QStringList m_placeholders;
     QVector<bool> m_isDateTime;
     QHash<QString, QVector<int>> m_positions;
+
+    // Row maps of one batch usually carry the same keys: the key seen at each map index last time
+    // and its positions, so most look-ups are one string comparison instead of a hash look-up.
+    struct KeySlot
+    {
+        QString key;
+        const QVector<int>* positions;
+    };
+    mutable QVector<KeySlot> m_lastLayout;
 };

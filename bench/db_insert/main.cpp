@@ -16,6 +16,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -26,14 +27,17 @@ namespace {
 
 QList<Row> makeRows(int count)
 {
-    const QStringList columns = SqlStatements::totalValueColumns();
+    // Keys made once and shared by every row, as a decoder that names its keys with constants does.
+    QStringList keys;
+    for (const QString& column : SqlStatements::totalValueColumns())
+        keys << SqlStatements::placeholder(column);
     const QDateTime start(QDate(2024, 1, 1), QTime(8, 0, 0));
     QList<Row> rows;
     rows.reserve(count);
     for (int i = 0; i < count; ++i) {
         Row row;
-        for (int c = 0; c < columns.size(); ++c)
-            row[SqlStatements::placeholder(columns.at(c))] = QString::number(40.0 + (i + c) % 800 / 10.0, 'f', 1);
+        for (int c = 0; c < keys.size(); ++c)
+            row[keys.at(c)] = QString::number(40.0 + (i + c) % 800 / 10.0, 'f', 1);
         row[":id_d"] = i + 1;
         row[":id_i"] = -1;
         row[":id_s"] = QStringLiteral("-1");
@@ -121,17 +125,43 @@ qint64 writeThroughCDataBase(const QString& path, const QList<Row>& rows, int ba
     return timer.nsecsElapsed();
 }
 
-// The share of the CDataBase time spent turning row maps into positional values.
-qint64 timeValueConversion(const QList<Row>& rows)
+// The part of the CDataBase time spent matching each row map's keys to the statement's placeholders.
+qint64 timeKeyMatching(const QList<Row>& rows)
 {
+    const NamedStatement statement(SqlStatements::insertTotalData());
+    QVector<const QVariant*> found;
+    QElapsedTimer timer;
+    timer.start();
+    qintptr sink = 0;
+    for (const Row& row : rows) {
+        statement.collect(row, found);
+        sink += reinterpret_cast<qintptr>(found.constFirst());
+    }
+    const qint64 elapsed = timer.nsecsElapsed();
+    return sink != 0 ? elapsed : -1;
+}
+
+// For comparison: the same rows through QSqlQuery's own binding (prepare once, bindValue, exec).
+qint64 writeThroughQSqlQuery(const QString& path, const QList<Row>& rows)
+{
+    qputenv("VELMORA_DB", path.toUtf8());
+    CDataBase owner(QStringLiteral("sqlConn_benchQuery")); // creates the tables
+    QSqlDatabase db = QSqlDatabase::database(QStringLiteral("sqlConn_benchQuery"));
     const NamedStatement statement(SqlStatements::insertTotalData());
     QElapsedTimer timer;
     timer.start();
-    int sink = 0;
-    for (const Row& row : rows)
-        sink += statement.values(row).size();
-    const qint64 elapsed = timer.nsecsElapsed();
-    return sink > 0 ? elapsed : -1;
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    query.prepare(statement.positionalSql());
+    for (const Row& row : rows) {
+        const QVector<QVariant> values = statement.values(row);
+        for (int i = 0; i < values.size(); ++i)
+            query.bindValue(i, values.at(i));
+        query.exec();
+    }
+    query.finish();
+    QSqlQuery(db).exec(QStringLiteral("COMMIT"));
+    return timer.nsecsElapsed();
 }
 
 } // namespace
@@ -147,19 +177,33 @@ int main(int argc, char** argv)
     std::printf("Preparing %d total-value rows (57 columns)...\n", count);
     const QList<Row> rows = makeRows(count);
 
-    const qint64 raw = writeRaw(dir.filePath("raw.db"), rows);
-    const qint64 oneBatch = writeThroughCDataBase(dir.filePath("qt_one.db"), rows, count);
-    const qint64 batches = writeThroughCDataBase(dir.filePath("qt_101.db"), rows, 101);
-    const qint64 conversion = timeValueConversion(rows);
+    // Each figure is the best of three runs on fresh files, so other load on the machine weighs less.
+    constexpr int runs = 3;
+    qint64 raw = -1, oneBatch = -1, batches = -1, viaQuery = -1, matching = -1;
+    auto best = [](qint64& slot, qint64 value) { slot = slot < 0 ? value : std::min(slot, value); };
+    for (int run = 0; run < runs; ++run) {
+        const QString suffix = QString::number(run) + QStringLiteral(".db");
+        best(raw, writeRaw(dir.filePath("raw" + suffix), rows));
+        best(oneBatch, writeThroughCDataBase(dir.filePath("qt_one" + suffix), rows, count));
+        best(batches, writeThroughCDataBase(dir.filePath("qt_101" + suffix), rows, 101));
+        best(viaQuery, writeThroughQSqlQuery(dir.filePath("qt_query" + suffix), rows));
+        best(matching, timeKeyMatching(rows));
+    }
 
     const double rawRate = perSecond(count, raw);
     const double qtRate = perSecond(count, oneBatch);
+    std::printf("Best of %d runs.\n", runs);
     std::printf("SQLite C interface (prepared, one transaction): %10.0f rows/s  (%.3f s)\n", rawRate, raw / 1e9);
     std::printf("CDataBase::ExecuteSqls (one batch):             %10.0f rows/s  (%.3f s)\n", qtRate, oneBatch / 1e9);
     std::printf("CDataBase::ExecuteSqls (batches of 101 rows):   %10.0f rows/s  (%.3f s)\n",
                 perSecond(count, batches), batches / 1e9);
+    std::printf("QSqlQuery bindValue/exec (for comparison):      %10.0f rows/s  (%.3f s)\n",
+                perSecond(count, viaQuery), viaQuery / 1e9);
     std::printf("Ratio ExecuteSqls / C interface:                %10.2f\n", rawRate > 0 ? qtRate / rawRate : 0.0);
-    std::printf("Where the ExecuteSqls time goes: row map to values %.0f%%, Qt bind and execute (with SQLite) %.0f%%\n",
-                100.0 * conversion / oneBatch, 100.0 * (oneBatch - conversion) / oneBatch);
+    const double perRow = 1e-3 / count; // ns to microseconds per row
+    std::printf("Per row: ExecuteSqls %.1f us = SQLite's own work about %.1f us (the C interface time) "
+                "+ reading the row map and matching its keys %.1f us + the rest (text encoding, binding) %.1f us\n",
+                oneBatch * perRow, raw * perRow, matching * perRow,
+                std::max<double>(0.0, oneBatch - raw - matching) * perRow);
     return 0;
 }

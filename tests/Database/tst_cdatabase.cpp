@@ -61,6 +61,8 @@ private slots:
     void exposurePeaksComeFromPeakKeys();
     void batchBindsEveryPlaceholderOnEveryRow();
     void batchKeepsOrderAndSurvivesFailingRows();
+    void batchStoresValuesAsSingleStatementsDo_data();
+    void batchStoresValuesAsSingleStatementsDo();
     void timeWindowIncludesBothEnds_data();
     void timeWindowIncludesBothEnds();
     void columnLookupIgnoresCase();
@@ -259,6 +261,46 @@ void TestCDataBase::batchKeepsOrderAndSurvivesFailingRows()
     QCOMPARE(paths, (QStringList{"/c.wav", "/a.wav", "/b.wav"}));
 }
 
+void TestCDataBase::batchStoresValuesAsSingleStatementsDo_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("storedType"); // SQLite's typeof() in the TEXT column
+    QTest::addColumn<QString>("storedText");
+
+    QTest::newRow("ascii text") << QVariant("81.5") << "text" << "81.5";
+    QTest::newRow("chinese text") << QVariant(QStringLiteral("车间一号测点")) << "text" << "车间一号测点";
+    QTest::newRow("text outside the BMP") << QVariant(QStringLiteral("a\U0001F50Ab")) << "text"
+                                          << QStringLiteral("a\U0001F50Ab");
+    QTest::newRow("empty text") << QVariant(QStringLiteral("")) << "text" << "";
+    QTest::newRow("null") << QVariant() << "null" << "";
+    QTest::newRow("int") << QVariant(42) << "text" << "42";
+    QTest::newRow("double") << QVariant(93.25) << "text" << "93.25";
+    QTest::newRow("bool") << QVariant(true) << "text" << "1";
+    QTest::newRow("date-time") << QVariant(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58))) << "text"
+                               << "2024-02-29 23:59:58";
+}
+
+void TestCDataBase::batchStoresValuesAsSingleStatementsDo()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, storedType);
+    QFETCH(QString, storedText);
+
+    // The batch writes through its own fast path; one row through ExecuteSql, one through ExecuteSqls.
+    CDataBase db(QStringLiteral("sqlConn_values"));
+    QVERIFY(db.ExecuteSql(SqlStatements::insertOtherData(), Row{{":id_d", 1}, {":roomType", value}}));
+    const QList<Row> batch{Row{{":id_d", 2}, {":roomType", value}}};
+    QVERIFY(db.ExecuteSqls(SqlStatements::insertOtherData(), &batch));
+
+    QSqlQuery stored = db.searchData(
+        QStringLiteral("select typeof(roomType) as kind, roomType from measureData order by id_d"), {});
+    for (int id = 1; id <= 2; ++id) {
+        QVERIFY(stored.next());
+        QCOMPARE(stored.value("kind").toString(), storedType);
+        QCOMPARE(stored.value("roomType").toString(), storedText);
+    }
+}
+
 void TestCDataBase::timeWindowIncludesBothEnds_data()
 {
     QTest::addColumn<bool>("bindAsDateTime");
@@ -342,6 +384,15 @@ void TestCDataBase::failuresAreReportedNotThrown()
     QVERIFY(stored.next());
     QCOMPARE(stored.value("soundPath").toString(), QStringLiteral("/x.wav"));
 
+    // A database that cannot be opened: every call returns, reports failure, and finds nothing.
+    qputenv("VELMORA_DB", m_dir.filePath(QStringLiteral("no/such/folder/x.db")).toUtf8());
+    CDataBase unopened(QStringLiteral("sqlConn_unopened"));
+    QVERIFY(!unopened.isOpen());
+    QVERIFY(!unopened.ExecuteSql(SqlStatements::deleteMeasureData));
+    const QList<Row> rows{Row{{":id_s", 1}}};
+    QVERIFY(!unopened.ExecuteSqls(SqlStatements::insertSoundRecord(), &rows));
+    QVERIFY(!unopened.searchData(SqlStatements::selectCorrectInfo, {}).next());
+
     QVERIFY(SqlStatements::deleteAllRowsOf(QStringLiteral("dataInfo")).isEmpty());
     QVERIFY(SqlStatements::deleteAllRowsOf(QStringLiteral("measureData; DROP TABLE dataInfo")).isEmpty());
 }
@@ -376,24 +427,34 @@ void TestCDataBase::holdersOfOneNameShareAndCloseLast()
 
 void TestCDataBase::otherThreadGetsItsOwnConnection()
 {
+    // Both threads write batches at the same time on one name; no write may be lost to a lock.
     const QString name = QStringLiteral("sqlConn_threads");
     CDataBase gui(name);
-    QVERIFY(gui.ExecuteSql(SqlStatements::insertSoundRecord(), Row{{":id_s", 1}}));
+    auto batchesFrom = [](int firstId) {
+        QList<QList<Row>> batches;
+        for (int b = 0; b < 20; ++b) {
+            QList<Row> batch;
+            for (int i = 0; i < 50; ++i)
+                batch << Row{{":id_s", firstId + b * 50 + i}, {":soundPath", "/r.wav"}};
+            batches << batch;
+        }
+        return batches;
+    };
 
-    bool written = false;
-    int seen = -1;
+    bool workerWroteAll = true;
     QThread* worker = QThread::create([&] {
         CDataBase own(name);
-        written = own.ExecuteSql(SqlStatements::insertSoundRecord(), Row{{":id_s", 2}});
-        seen = rowCount(own, "soundRecord");
+        for (const QList<Row>& batch : batchesFrom(100000))
+            workerWroteAll = own.ExecuteSqls(SqlStatements::insertSoundRecord(), &batch) && workerWroteAll;
     });
     worker->start();
-    QVERIFY(worker->wait(20000));
+    for (const QList<Row>& batch : batchesFrom(1))
+        QVERIFY(gui.ExecuteSqls(SqlStatements::insertSoundRecord(), &batch));
+    QVERIFY(worker->wait(60000));
     delete worker;
 
-    QVERIFY(written);
-    QCOMPARE(seen, 2);
-    QCOMPARE(rowCount(gui, "soundRecord"), 2);
+    QVERIFY(workerWroteAll);
+    QCOMPARE(rowCount(gui, "soundRecord"), 2000);
     QVERIFY(gui.isOpen());
 }
 
