@@ -80,6 +80,10 @@ void RunDevice::runOnce()
     }
     if (m_pendingStop.exchange(false))
         m_protocal->stopReadFile(m_pendingStopReport.load());
+
+    const QByteArray bytes = m_channel->pump(kRunOnceWaitMs);
+    // Every command written by this pump was registered before it was queued, so the protocol
+    // knows about it before it sees the answer.
     QList<QJsonObject> sent;
     {
         std::lock_guard<std::mutex> lock(m_sentMutex);
@@ -87,8 +91,6 @@ void RunDevice::runOnce()
     }
     for (const QJsonObject& command : sent)
         m_protocal->onCommandSent(command);
-
-    const QByteArray bytes = m_channel->pump(kRunOnceWaitMs);
     if (!bytes.isEmpty() && m_protocal->onReceived(bytes) > 0) {
         m_lastReplyMs.store(nowMs());
         if (m_status.load() == DeviceOffLine)
@@ -122,14 +124,14 @@ bool RunDevice::queue(Buffer* buffer, bool expectsReply)
     const QString text = QString::fromUtf8(bytes);
     if (auto filter = m_targetFilter.load())
         filter(text, *m_channel);
-    if (!m_channel->send(bytes))
-        return false;
     // The protocol follows its own requests (file requests time out there).
     QJsonObject command;
     if (Wire::parse(Wire::payloadOf(bytes), command)) {
         std::lock_guard<std::mutex> lock(m_sentMutex);
         m_sent.append(command);
     }
+    if (!m_channel->send(bytes))
+        return false;
     if (expectsReply || m_lastCommandMs.load() == 0)
         m_lastCommandMs.store(nowMs());
     return true;
