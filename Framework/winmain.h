@@ -158,6 +158,8 @@ public:
     static void isTargetCmd(QString sendCMD, IChannel& channel);
     // Ends every connection task and waits for them, at most timeoutMs; true when none is left.
     bool stopConnectionTasks(int timeoutMs);
+    // A connection task is between its start and its end.
+    bool connectionTaskRunning() const { return m_connectionTasks > 0; }
 
     void startToReadDeviceData(QString deviceType, QString askPlugins);
     void startToReadMeasureData(int count);
@@ -251,11 +253,13 @@ private:
     void initInstrumentConnection();
     std::unique_ptr<DeviceLink> createDeviceLink(bool isSerial, const ChannelOption& option,
                                                  const QString& deviceType);
-    void finishConnectionTask(int generation);
+    void finishConnectionTask(const DeviceLink* link);
+    // Ends the connection loop of every task, including one that is still starting.
+    void stopConnectionLoop();
     std::shared_ptr<DeviceLink> currentLink() const;
     QString runningDeviceType() const;
     bool connectionAlive() const;
-    void onConnectionTaskEnded(int generation);
+    void onConnectionTaskEnded(const DeviceLink* link);
     void answerFileRequest(bool isFail, const QString& path);
 
     // winmain_download.cpp

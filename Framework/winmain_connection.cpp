@@ -209,7 +209,7 @@ void winMain::buildAndRunDeviceConnect(bool isSerial, QString address, int numbe
     if (!isSerial && deviceGroupOf(deviceType) == DeviceGroup::KVR8870 && !creatKVR8870TCPConnect()) {
         qDebug() << "USB模拟TCP开启失败";
         m_isConnecting = false;
-        finishConnectionTask(generation);
+        finishConnectionTask(nullptr);
         QMetaObject::invokeMethod(this, &winMain::slotSendDeviceDisconnect, Qt::QueuedConnection);
         return;
     }
@@ -260,20 +260,19 @@ void winMain::buildAndRunDeviceConnect(bool isSerial, QString address, int numbe
     if (connectDevice.exchange(false))
         emit failToConnect();
     isGiveUpConnect = false;
-    finishConnectionTask(generation);
+    finishConnectionTask(link.get());
 }
 
-void winMain::finishConnectionTask(int generation)
+void winMain::finishConnectionTask(const DeviceLink* link)
 {
     if (--m_connectionTasks == 0)
         isDeviceRun = false;
-    QMetaObject::invokeMethod(this, [this, generation] { onConnectionTaskEnded(generation); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, link] { onConnectionTaskEnded(link); }, Qt::QueuedConnection);
 }
 
-void winMain::onConnectionTaskEnded(int generation)
+void winMain::onConnectionTaskEnded(const DeviceLink* link)
 {
-    if (generation != m_connectionGeneration)
+    if (!link || currentLink().get() != link)
         return;  // a newer connection owns the shared state now
     DeviceManager::GetInstance()->m_isConnected = false;
     // Nothing already received is lost: what arrived goes to the database and the page is told.
@@ -286,10 +285,16 @@ void winMain::onConnectionTaskEnded(int generation)
         slotFinishAskFileFromDevice(true, QString());
 }
 
-bool winMain::stopConnectionTasks(int timeoutMs)
+void winMain::stopConnectionLoop()
 {
     isRunDevice = false;
+    // A task that has not reached its loop yet sees the new generation and ends too.
     ++m_connectionGeneration;
+}
+
+bool winMain::stopConnectionTasks(int timeoutMs)
+{
+    stopConnectionLoop();
     QElapsedTimer clock;
     clock.start();
     while (m_connectionTasks > 0 && clock.elapsed() < timeoutMs)
@@ -388,7 +393,7 @@ void winMain::slotDeviceStatus(int status)
             emit failToConnect();
             stopReadFileFromKVR8870();
         }
-        isRunDevice = false;
+        stopConnectionLoop();
         sendMsgToAllPlugins(QStringLiteral("disConnect"), QStringLiteral("disConnect"));
         m_deviceNum.clear();
     } else if (status == DeviceOnline) {
@@ -408,7 +413,7 @@ void winMain::slotSendDeviceDisconnect()
 
 void winMain::slotConnectTimerTimeout()
 {
-    isRunDevice = false;
+    stopConnectionLoop();
     // Reported here once; the ending task must not report the same failure again.
     connectDevice = false;
     m_logger->LoggerWrite(LevelTrace, std::string("connect device timeout"));

@@ -33,7 +33,7 @@ void winMain::RecvMsg(PluginMetaData metaData)
 
 void winMain::giveUpDeviceConnection()
 {
-    isRunDevice = false;
+    stopConnectionLoop();
     DeviceManager::GetInstance()->m_isConnected = false;
     isGiveUpConnect = true;
     connectDevice = false;
@@ -41,6 +41,5 @@ void winMain::giveUpDeviceConnection()
 
 void winMain::setDeviceThreadStop()
 {
-    isRunDevice = false;
-    ++m_connectionGeneration;
+    stopConnectionLoop();
 }

@@ -239,7 +239,11 @@ void winMain::armTransferWatchdog()
 
 void winMain::readFileGroupRecords(DeviceGroup group)
 {
+    // All three tables: a second download would otherwise list every instant-data file and
+    // recording twice.
     clearDataBaseTable(QStringLiteral("measureData"));
+    clearDataBaseTable(QStringLiteral("instantTime"));
+    clearDataBaseTable(QStringLiteral("soundRecord"));
     giveUpReadMeasureData = false;
     const QString& num = m_deviceNum;
     const bool is7740 = group == DeviceGroup::KVR7740;

@@ -73,7 +73,8 @@ void winMain::slotFinishAskFileFromDevice(bool isFail, QString newFilePath)
         setUseDevice(false);
 
     const bool isWav = newFilePath.contains(QLatin1String(".wav")) || newFilePath.contains(QLatin1String(".WAV"));
-    if (!newFilePath.isEmpty() && isWav && m_magnification != 1) {
+    // A magnification below 1 (a missing setting reads 0) would silence the recording: none is applied.
+    if (!newFilePath.isEmpty() && isWav && m_magnification > 1) {
         const QString amplified = RecordingAmplifier::amplify(newFilePath, m_magnification);
         // An amplifier that could not write its copy leaves the received file as it is.
         if (!amplified.isEmpty() && QFileInfo(amplified).isFile())

@@ -35,7 +35,7 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
     if (comment == QLatin1String("switchDevice")) {
         qDebug() << "插件" << src << "申请执行设备切换操作";
         m_isDisconnect = true;
-        isRunDevice = false;
+        stopConnectionLoop();
         naviHomePage();
         setMenuButtonEnable(true);
         setButtonChecked(0, false);
@@ -43,7 +43,7 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
     }
     if (comment == QLatin1String("connectDevice")) {
         qDebug() << "插件" << src << "申请执行设备连接操作";
-        isRunDevice = false;
+        stopConnectionLoop();
         isGiveUpConnect = false;
         myTool::Sleep(1000);
         m_sendPlugin = src;
@@ -65,7 +65,7 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
     if (comment == QLatin1String("disconnectDevice")) {
         qDebug() << "插件" << src << "取消仪器连接操作";
         isGiveUpConnect = true;
-        isRunDevice = false;
+        stopConnectionLoop();
         connectDevice = false;
         myTool::Sleep(200);
     }
@@ -94,8 +94,13 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
         giveUpReadMeasureData = true;
         m_fileTransmiting = false;
         DeviceManager::GetInstance()->m_isGiveUpRead = true;
-        if (deviceGroupOf(runningDeviceType()) == DeviceGroup::KVR3380)
+        if (deviceGroupOf(runningDeviceType()) == DeviceGroup::KVR3380) {
             stopReadFileFromKVR3380();
+            // Stopping the transfer ends the instrument's walk, so no further answer would
+            // finish the download: store what arrived and tell the page now.
+            if (m_downloadRunning)
+                finishReadMeasureData();
+        }
     }
     if (src == kMeasure && comment == QLatin1String("readFileFromDevice")) {
         const QString path = metaData.msgContext.toString();

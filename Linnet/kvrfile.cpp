@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 
 namespace {
 
@@ -273,6 +274,26 @@ QMap<QVariant, QVariant> measurementRow(const DecodedRecord& record, const KvrFi
     put(":measureRange", member({ "测量范围", "MeasurementRange", "Range" }));
     put(":Tm", member({ "Tm" }));
 
+    // Text columns lose the instruments' marks, value columns also their unit (the headers carry it).
+    static const QSet<QString> textColumns {
+        ":channel", ":language", ":id_d", ":id_i", ":id_s", ":dataText", ":dataJson", ":jsonKey",
+        ":instrumentType", ":instrumentNum", ":measurePlace", ":measureModel", ":dataType", ":measureTime",
+        ":Ts", ":Tm", ":calibrationTime", ":LatitudeAndLongitude", ":Latitude", ":Longitude", ":roomType",
+        ":frequentWeight", ":timeWeight", ":SampleFreq", ":SampleCount",
+    };
+    auto finish = [&row]() {
+        for (auto it = row.begin(); it != row.end(); ++it) {
+            if (it.value().type() != QVariant::String)
+                continue;
+            const QString key = it.key().toString();
+            if (key == QLatin1String(":dataText") || key == QLatin1String(":dataJson") || key == QLatin1String(":jsonKey"))
+                continue;
+            it.value() = textColumns.contains(key) ? RecordText::withoutMarks(it.value().toString())
+                                                   : RecordText::bareValue(it.value().toString());
+        }
+        return row;
+    };
+
     switch (record.kind) {
     case measureType_TolData: {
         static const char* const levels[] = {
@@ -331,7 +352,7 @@ QMap<QVariant, QVariant> measurementRow(const DecodedRecord& record, const KvrFi
     default:
         break;
     }
-    return row;
+    return finish();
 }
 
 bool decodeInstant(const KvrFile& file, bool english, QString& json)

@@ -303,10 +303,10 @@ void MeterProtocal::onCommandSent(const QJsonObject& command)
 
 void MeterProtocal::onIdle(qint64 now)
 {
-    if (!m_requestedFile.isEmpty() && now - m_requestedAt > kTransferStallMs) {
+    if (!m_requestedFile.isEmpty() && now - m_requestedAt > m_stallMs) {
         log(LevelWarning, QStringLiteral("no answer to the request of %1").arg(m_requestedFile));
         failFile(m_requestedFile, true);
-    } else if (m_receiver->active() && now - m_lastTransferAt > kTransferStallMs) {
+    } else if (m_receiver->active() && now - m_lastTransferAt > m_stallMs) {
         log(LevelWarning, QStringLiteral("transfer of %1 stalled").arg(m_receiver->devicePath()));
         failFile(m_receiver->devicePath(), true);
     }

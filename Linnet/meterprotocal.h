@@ -45,6 +45,8 @@ public:
     // A file request that gets no answer, or a transfer that stops, fails after this time.
     static constexpr int kTransferStallMs = 15000;
 
+    void setTransferStallTimeout(int ms) { m_stallMs = ms; }
+
     void stopReadFile(bool reportNow) override;
     void onLinkLost() override;
     void onCommandSent(const QJsonObject& command) override;
@@ -94,6 +96,7 @@ private:
     QString m_requestedFile;      // a file asked for and not answered yet
     qint64 m_requestedAt = 0;
     qint64 m_lastTransferAt = 0;
+    int m_stallMs = kTransferStallMs;
     QString m_abandonedFile;      // a transfer given up by the host
     bool m_reportAbandoned = false; // ... whose end the instrument still has to report
 };

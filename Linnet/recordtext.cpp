@@ -41,6 +41,30 @@ QString valueText(const QJsonValue& value)
     return QString();
 }
 
+QString withoutMarks(const QString& text)
+{
+    static const char* const marks[] = { "-TOTAL", "-STATS", "-1/1OCT", "-1/3OCT", "-FFT", "-Expose",
+                                         "-HR24_D", "-HR24_H", "-INDOOR", "-en", "-zh" };
+    QString result = text;
+    for (const char* mark : marks)
+        result.remove(QLatin1String(mark));
+    return result;
+}
+
+QString bareValue(const QString& text)
+{
+    QString result = withoutMarks(text).trimmed();
+    static const char* const units[] = { "Pa^2.h", "Pa^2h", "times", "次", "dBA", "dB", "%" };
+    for (const char* unit : units) {
+        const QString suffix = QString::fromUtf8(unit);
+        if (result.endsWith(suffix)) {
+            result.chop(suffix.size());
+            break;
+        }
+    }
+    return result.trimmed();
+}
+
 int nextId()
 {
     static std::atomic<int> next { 1 };

@@ -19,6 +19,12 @@ QString normalizeDateTime(const QString& text);
 QString compose(const QStringList& titleLines, const QList<QPair<QString, QString>>& pairs);
 // A value of a member as text (strings as they are, numbers in shortest form).
 QString valueText(const QJsonValue& value);
+// A text for a database column: the kind and language marks the instruments append
+// ("-TOTAL", "-1/1OCT", "-en", ...) removed.
+QString withoutMarks(const QString& text);
+// A measured value for a database column, whose header carries the unit: marks and the
+// trailing unit ("dBA", "dB", "%", "Pa^2.h", "次", "times") removed.
+QString bareValue(const QString& text);
 
 // Ids of measureData, instantTime and soundRecord rows, unique in the process.
 int nextId();

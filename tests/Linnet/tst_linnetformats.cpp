@@ -255,7 +255,7 @@ void TestLinnetFormats::measurementFileGivesRecordAndRow_data()
         << QStringList { "仪器型号", "机号", "测点名", "测量方式", "测量开始时间", "Ts", "Tm", "LAFmax", "LApeak", "SELA", "校准时间", "测点经度", "测点纬度" }
         << QVariantMap { { ":dataType", "TolData" }, { ":language", "zh" }, { ":instrumentType", "KVR8870" },
                          { ":instrumentNum", "S1" }, { ":measurePlace", "北门" }, { ":measureTime", "2024-01-02 15:30:00" },
-                         { ":LAFmax", "70.1dB-TOTAL" }, { ":LApeek", "99.0dB" }, { ":SELA", "80.0dB" },
+                         { ":LAFmax", "70.1" }, { ":LApeek", "99.0" }, { ":SELA", "80.0" }, { ":measureModel", "总值积分" },
                          { ":calibrationTime", "2023-12-30 08:00:00" }, { ":LatitudeAndLongitude", "116.4,39.9" } };
     QTest::newRow("exposure peaks under their own placeholders")
         << "base_7.KVR"
@@ -263,8 +263,8 @@ void TestLinnetFormats::measurementFileGivesRecordAndRow_data()
            "LCpeak=121dB\nLZpeak=122dB\nLEX,8h=85dB\nNLApeak>120dB=3\nDOSE=35%\n"
         << int(measureType_Expose)
         << QStringList { "DeviceModel", "Weighting", "LApeak", "LCpeak", "LZpeak", "LEX,8h", "NLApeak>120dB", "DOSE" }
-        << QVariantMap { { ":dataType", "Expose" }, { ":LApeak", "120.5dB" }, { ":LCpeak", "121dB" }, { ":LZpeak", "122dB" },
-                         { ":LEX8h", "85dB" }, { ":NLPeak120", "3" }, { ":DOSE", "35%" }, { ":frequentWeight", "A" },
+        << QVariantMap { { ":dataType", "Expose" }, { ":LApeak", "120.5" }, { ":LCpeak", "121" }, { ":LZpeak", "122" },
+                         { ":LEX8h", "85" }, { ":NLPeak120", "3" }, { ":DOSE", "35" }, { ":frequentWeight", "A" },
                          { ":timeWeight", "S" }, { ":language", "en" } };
     QTest::newRow("octave lists its bands")
         << "Octave11_3.KVR"
@@ -277,7 +277,7 @@ void TestLinnetFormats::measurementFileGivesRecordAndRow_data()
         << "KVRFILE 1\n[Head]\nModel=LX-48C\nLanguage=en\n[Data]\nModel=LX-48C\nSerialnumber=9\nLocation=Gate\n"
            "Starttime=2024-02-03 04:05:06\nLE=88dB\nLeq,T=60dBA\n[Extra]\n累积分布图=1;2;3\n"
         << int(measureType_StaData) << QStringList { "Model", "Serialnumber", "Location", "Starttime", "LE", "Leq,T" }
-        << QVariantMap { { ":SEL", "88dB" }, { ":LeqT", "60dBA" }, { ":measurePlace", "Gate" }, { ":instrumentNum", "9" },
+        << QVariantMap { { ":SEL", "88" }, { ":LeqT", "60" }, { ":measurePlace", "Gate" }, { ":instrumentNum", "9" },
                          { ":measureTime", "2024-02-03 04:05:06" } };
 }
 
@@ -305,6 +305,7 @@ void TestLinnetFormats::measurementFileGivesRecordAndRow()
     QCOMPARE(map.value(":id_s").toString(), QStringLiteral("13;14"));
     QCOMPARE(map.value(":jsonKey").toString(), keys.join(';') + ';');
     const QJsonObject json = QJsonDocument::fromJson(map.value(":dataJson").toString().toUtf8()).object();
+    QCOMPARE(json, record.json); // the record object keeps every member as delivered
     for (const QString& key : keys)
         QVERIFY2(json.contains(key), qPrintable(key));
     // Exposure rows carry their peaks only under the "peak" placeholders.

@@ -173,6 +173,7 @@ public:
     QString tempFolder() const { return m_work.filePath("tempFile"); }
     QString workPath() const { return m_work.path(); }
     RunDevice* device() const { return m_device; }
+    MeterProtocal* meter() const { return qobject_cast<MeterProtocal*>(m_protocol); }
     InstrumentSim& sim() { return m_sim; }
     QStringList loggedCommands() const
     {
@@ -293,12 +294,15 @@ private slots:
     void fetchedFileIsByteIdentical();
     void brokenTransfersFailOnce_data();
     void brokenTransfersFailOnce();
+    void cancelledTransferIsReportedOnce_data();
+    void cancelledTransferIsReportedOnce();
     void hostilePathStaysInTempFile();
     void peerCloseIsReportedOnce_data();
     void peerCloseIsReportedOnce();
     void silentInstrumentBecomesAbnormal();
     void sendsFromTwoThreadsArriveIntact();
     void malformedFramesAreSkipped();
+    void delayedRepliesKeepTheirOrder();
     void runOnceWaitsForInput();
 };
 
@@ -557,6 +561,7 @@ void TestLinnetLink::brokenTransfersFailOnce_data()
     QTest::newRow("host answers END") << QStringList() << "END";
     QTest::newRow("wrong CRC") << QStringList { "--bad-crc" } << QString();
     QTest::newRow("no such file") << QStringList() << QString();
+    QTest::newRow("no answer at all") << QStringList { "--silent", "file" } << QString();
 }
 
 void TestLinnetLink::brokenTransfersFailOnce()
@@ -565,6 +570,7 @@ void TestLinnetLink::brokenTransfersFailOnce()
     QFETCH(QString, answer);
     Session session;
     QVERIFY(session.open("LX-48C", simArguments + QStringList { "--generate", "2", "--chunk", "512" }));
+    session.meter()->setTransferStallTimeout(400);
     session.answerReady(answer);
     const bool missing = QString(QTest::currentDataTag()) == "no such file";
     session.send(MeterProtocal::askFileCmd(Session::kSerial, missing ? "/data/0001/none.wav" : "/data/0001/REC_0001.wav"));
@@ -576,6 +582,45 @@ void TestLinnetLink::brokenTransfersFailOnce()
     // The link is still usable.
     session.send(MeterProtocal::deviceConnectCmd());
     QVERIFY(session.waitFor("connectDeviceInfo"));
+}
+
+void TestLinnetLink::cancelledTransferIsReportedOnce_data()
+{
+    QTest::addColumn<bool>("reportNow");
+    QTest::newRow("reported at once (KVR7740 group)") << true;
+    QTest::newRow("reported by the instrument's end (KVR3380 group)") << false;
+}
+
+void TestLinnetLink::cancelledTransferIsReportedOnce()
+{
+    QFETCH(bool, reportNow);
+    Session session;
+    QVERIFY(session.open("LX-48C", { "--generate", "4" }));
+    auto* group = qobject_cast<FileGroupProtocal*>(session.meter());
+    connect(group, &FileGroupProtocal::sigGetOneFolderOfMeasureData, &session,
+            [&session](QString path) { session.send(FileGroupProtocal::askPathInfomation(Session::kSerial, path)); });
+    connect(group, &FileGroupProtocal::sigGetOneFilePathOfMeasureData, &session,
+            [&session](QString path) { session.send(MeterProtocal::askFileCmd(Session::kSerial, path)); });
+    // The user cancels during the second file: the host answers "END" and stops the transfer.
+    int readyCount = 0;
+    connect(group, &FileGroupProtocal::sigResponseReadyStatus, &session, [&](QString status) {
+        if (++readyCount < 2) {
+            session.send(FileGroupProtocal::respondReadyStatus(status));
+            return;
+        }
+        session.send(FileGroupProtocal::respondReadyStatus("END"));
+        session.device()->stopReadFile(reportNow);
+    });
+    session.send(FileGroupProtocal::askPathInfomation(Session::kSerial, "/"));
+    QVERIFY(session.waitFor("sigHaveReadFileFromDevice", 2));
+    QTest::qWait(500);
+    const QList<Event> reports = session.named("sigHaveReadFileFromDevice");
+    QCOMPARE(reports.size(), 2);
+    QCOMPARE(reports.at(0).args.at(0).toBool(), false);
+    QCOMPARE(reports.at(1).args, (QVariantList { true, QString() }));
+    QCOMPARE(session.count("sigGetMeasureData"), 1);
+    QCOMPARE(session.count("file"), 2); // the download announces nothing after the cancel
+    QCOMPARE(QDir(session.tempFolder()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 void TestLinnetLink::hostilePathStaysInTempFile()
@@ -682,6 +727,23 @@ void TestLinnetLink::malformedFramesAreSkipped()
     QVERIFY(session.waitFor("sigGetAuthInfo"));
     QCOMPARE(session.count("connectDeviceInfo"), 1);
     QCOMPARE(session.count("DeviceStatus"), 1);
+}
+
+void TestLinnetLink::delayedRepliesKeepTheirOrder()
+{
+    Session session;
+    QVERIFY(session.open("LX-48C", { "--delay", "400" }));
+    session.send(MeterProtocal::deviceConnectCmd());
+    session.send(MeterProtocal::askAuthInfoCmd(Session::kSerial));
+    session.send(MeterProtocal::askCalibrationInfoNumCmd(Session::kSerial));
+    QTest::qWait(100);
+    QCOMPARE(session.events.size(), 0);
+    QVERIFY(session.waitFor("sigGetCalibrationInfoNum"));
+    QStringList order;
+    for (const Event& event : session.events)
+        order.append(event.name);
+    order.removeAll("DeviceStatus");
+    QCOMPARE(order, (QStringList { "connectDeviceInfo", "sigGetAuthInfo", "sigGetCalibrationInfoNum" }));
 }
 
 void TestLinnetLink::runOnceWaitsForInput()

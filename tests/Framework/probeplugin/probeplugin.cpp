@@ -1,6 +1,7 @@
 #include "probeplugin.h"
 
 #include <QFile>
+#include <QJsonDocument>
 
 ProbePage::ProbePage(Module* module)
     : m_module(module)
@@ -58,7 +59,11 @@ QString Module::GetName()
 
 void Module::RecvMsg(PluginMetaData md)
 {
-    record(QStringLiteral("recv %1>%2:%3=%4").arg(md.src, md.dst, md.comment, md.msgContext.toString()));
+    // Maps (the file-fetch answer) are written as compact JSON so tests can read them back.
+    const QString context = md.msgContext.type() == QVariant::Map
+        ? QString::fromUtf8(QJsonDocument::fromVariant(md.msgContext).toJson(QJsonDocument::Compact))
+        : md.msgContext.toString();
+    record(QStringLiteral("recv %1>%2:%3=%4").arg(md.src, md.dst, md.comment, context));
 }
 
 void Module::SetLogger(ILogger*)
