@@ -76,11 +76,10 @@ protected:
     virtual void onFileFailed(const QString& devicePath, bool givenUp);
     // The model named by connectDeviceInfo when the instrument's answer names none.
     virtual QString defaultModel() const { return QString(); }
-    // Whether the instrument waits for the host's echo of its ready status.
-    virtual bool usesReadyHandshake() const { return false; }
+    // The instrument is ready to send a file (the file groups wait for the host's echo).
     virtual void onReadyStatus(const QString& devicePath, const QString& status);
 
-    // Entries of the download, numbered within one download.
+    // The instant-data and recording entries this download has seen, by folder.
     RecordIds& ids() { return *m_ids; }
     // Decodes a measurement file of the download into its row (a file that can't be decoded
     // is reported with kind -1 and an empty row, so the host's count still advances).
