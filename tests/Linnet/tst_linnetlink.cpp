@@ -684,7 +684,7 @@ void TestLinnetLink::peerCloseIsReportedOnce()
 {
     QFETCH(bool, pty);
     Session session;
-    QVERIFY(session.open("LX-48C", { "--close-after", "700" }, pty));
+    QVERIFY(session.open("LX-48C", { "--close-after", "1500" }, pty));
     session.send(MeterProtocal::deviceConnectCmd());
     QVERIFY(session.waitFor("DeviceStatus", 2, 10000));
     QTest::qWait(500);
