@@ -1,0 +1,39 @@
+// The host's side of the plug-in requests: winMain::RecvMsg and the connection steps it starts.
+#include "winmain.h"
+#include "ui_winmain.h"
+
+#include <QDebug>
+
+void winMain::RecvMsg(PluginMetaData metaData)
+{
+    // Messages one plug-in addresses to another are delivered by the plug-in manager.
+    if (!metaData.dst.isEmpty())
+        return;
+
+    if (metaData.src == QLatin1String("PluginChoose")) {
+        qDebug() << "选择仪器信息为：" << metaData.msgContext;
+        m_deviceType = metaData.msgContext.toString();
+        setMenuButtonEnable(false);
+        setButtonChecked(1, false);
+        SlotMeasure();
+        const bool isDosimeter = m_deviceType == QLatin1String("KVR7730");
+        ui->btnCorrect->setEnabled(!isDosimeter);
+        ui->btnRealTime->setEnabled(!isDosimeter);
+        readDeviceConnectInfo();
+    }
+}
+
+void winMain::readDeviceConnectInfo()
+{
+    // Filled in with the instrument connection.
+}
+
+void winMain::giveUpDeviceConnection()
+{
+    // Filled in with the instrument connection.
+}
+
+void winMain::setDeviceThreadStop()
+{
+    // Filled in with the instrument connection.
+}
