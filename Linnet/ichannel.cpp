@@ -34,7 +34,14 @@ QByteArray IChannel::pump(int waitMs)
     }
     if (m_failed.load() || !isOpen())
         return QByteArray();
-    return readNow(waitMs);
+    QByteArray input = readNow(waitMs);
+    while (m_bulk.load() && !input.isEmpty() && input.size() < kBulkReadLimit && !m_failed.load()) {
+        const QByteArray more = readNow(0);
+        if (more.isEmpty())
+            break;
+        input += more;
+    }
+    return input;
 }
 
 QString IChannel::errorText() const

@@ -338,7 +338,11 @@ void TestLinnetLink::connectsAndGoesOnline()
     QVERIFY(session.waitFor("DeviceStatus"));
     QCOMPARE(session.named("DeviceStatus").first().args.first().toInt(), int(DeviceOnline));
     if (model == "KVR7730") {
+        // The identifying read delivers no record; a later read of the same slot does.
+        QCOMPARE(session.count("sigGetData"), 0);
+        session.send(KVR7730Protocal::getCmdRead(2));
         QVERIFY(session.waitFor("sigGetData"));
+        QCOMPARE(session.count("connectDeviceInfo"), 1);
     } else {
         // Keep-alives repeat the identity.
         session.send(MeterProtocal::deviceConnectCmd());
@@ -513,6 +517,8 @@ void TestLinnetLink::kvr7730ReadsRecordsAndTemplates()
 {
     Session session;
     QVERIFY(session.open("KVR7730", { "--generate", "5" }, true));
+    session.send(KVR7730Protocal::getCmdRead(2)); // the connection's first command
+    QVERIFY(session.waitFor("connectDeviceInfo"));
     for (int i = 1; i <= KVR7730Protocal::kRecordSlots; ++i)
         session.send(KVR7730Protocal::getCmdRead(i));
     QVERIFY(session.waitFor("sigGetData", 5));
