@@ -1,12 +1,6 @@
-#include <QApplication>
-#include <QLabel>
+#include "qmain.h"
 
-// Placeholder until the main window lands.
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QLabel label(QStringLiteral("Velmora"));
-    label.resize(640, 400);
-    label.show();
-    return app.exec();
+    return qMain(argc, argv);
 }

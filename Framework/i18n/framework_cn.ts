@@ -1,4 +1,98 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
+<context>
+    <name>StartForm</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>数据管理平台</source>
+        <translation>数据管理平台</translation>
+    </message>
+    <message>
+        <source>系统启动中，请稍候...</source>
+        <translation>系统启动中，请稍候...</translation>
+    </message>
+    <message>
+        <source>Velmora</source>
+        <translation>Velmora</translation>
+    </message>
+    <message>
+        <source>声学仪器</source>
+        <translation>声学仪器</translation>
+    </message>
+    <message>
+        <source>Velmora 项目</source>
+        <translation>Velmora 项目</translation>
+    </message>
+    <message>
+        <source>数据管理软件</source>
+        <translation>数据管理软件</translation>
+    </message>
+</context>
+<context>
+    <name>winMain</name>
+    <message>
+        <source>Home</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>数据管理</source>
+        <translation>数据管理</translation>
+    </message>
+    <message>
+        <source>校准数据</source>
+        <translation>校准数据</translation>
+    </message>
+    <message>
+        <source>基本信息</source>
+        <translation>基本信息</translation>
+    </message>
+    <message>
+        <source>实时监测</source>
+        <translation>实时监测</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>此页面暂不可用</source>
+        <translation>此页面暂不可用</translation>
+    </message>
+    <message>
+        <source>功能模块</source>
+        <translation>功能模块</translation>
+    </message>
+    <message>
+        <source>传输方式</source>
+        <translation>传输方式</translation>
+    </message>
+    <message>
+        <source>录音文件</source>
+        <translation>录音文件</translation>
+    </message>
+    <message>
+        <source>语言设置</source>
+        <translation>语言设置</translation>
+    </message>
+    <message>
+        <source>中文</source>
+        <translation>中文</translation>
+    </message>
+    <message>
+        <source>英文</source>
+        <translation>英文</translation>
+    </message>
+    <message>
+        <source>关闭软件</source>
+        <translation>关闭软件</translation>
+    </message>
+    <message>
+        <source>确认关闭软件？</source>
+        <translation>确认关闭软件？</translation>
+    </message>
+</context>
 </TS>

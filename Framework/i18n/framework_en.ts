@@ -1,4 +1,98 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
+<context>
+    <name>StartForm</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>数据管理平台</source>
+        <translation>Data Management Platform</translation>
+    </message>
+    <message>
+        <source>系统启动中，请稍候...</source>
+        <translation>Starting, please wait...</translation>
+    </message>
+    <message>
+        <source>Velmora</source>
+        <translation>Velmora</translation>
+    </message>
+    <message>
+        <source>声学仪器</source>
+        <translation>Acoustic instruments</translation>
+    </message>
+    <message>
+        <source>Velmora 项目</source>
+        <translation>The Velmora project</translation>
+    </message>
+    <message>
+        <source>数据管理软件</source>
+        <translation>Data management software</translation>
+    </message>
+</context>
+<context>
+    <name>winMain</name>
+    <message>
+        <source>Home</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>数据管理</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>校准数据</source>
+        <translation>Calibration</translation>
+    </message>
+    <message>
+        <source>基本信息</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>实时监测</source>
+        <translation>Live</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>此页面暂不可用</source>
+        <translation>This page is not available</translation>
+    </message>
+    <message>
+        <source>功能模块</source>
+        <translation>Functions</translation>
+    </message>
+    <message>
+        <source>传输方式</source>
+        <translation>Transmission</translation>
+    </message>
+    <message>
+        <source>录音文件</source>
+        <translation>Recordings</translation>
+    </message>
+    <message>
+        <source>语言设置</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>中文</source>
+        <translation>Chinese</translation>
+    </message>
+    <message>
+        <source>英文</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>关闭软件</source>
+        <translation>Close Velmora</translation>
+    </message>
+    <message>
+        <source>确认关闭软件？</source>
+        <translation>Close the program?</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,34 @@
+#include "serialportname.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace SerialPortName {
+
+QString resolve(const QString& comName)
+{
+    static const QRegularExpression comPattern(QStringLiteral("^COM([0-9]{1,3})$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = comPattern.match(comName);
+    if (!match.hasMatch())
+        return comName;
+    const int number = match.captured(1).toInt();
+    const QString comLink = QStringLiteral("COM%1").arg(number);
+
+    const QString configured = qEnvironmentVariable("VELMORA_SERIAL_DIR");
+    if (!configured.isEmpty() && QFileInfo::exists(QDir(configured).filePath(comLink)))
+        return comLink;
+
+    const int index = qMax(0, number - 1);
+    const QStringList candidates = {QStringLiteral("ttyUSB%1").arg(index),
+                                    QStringLiteral("ttyACM%1").arg(index),
+                                    QStringLiteral("ttyS%1").arg(index)};
+    for (const QString& device : candidates) {
+        if (QFileInfo::exists(QStringLiteral("/dev/") + device))
+            return device;
+    }
+    return candidates.first();
+}
+
+} // namespace SerialPortName

@@ -1,0 +1,159 @@
+#include "downloadbatchwriter.h"
+
+#include "cdatabase.h"
+#include "sqlstatements.h"
+
+#include <QDebug>
+
+DownloadBatchWriter::DownloadBatchWriter(CDataBase* db, QObject* parent)
+    : QObject(parent)
+    , m_pDB(db)
+{
+}
+
+void DownloadBatchWriter::setDataBase(CDataBase* db)
+{
+    m_pDB = db;
+}
+
+void DownloadBatchWriter::save(RowList& list, const RowMap& dataMap, void (DownloadBatchWriter::*writer)())
+{
+    list.append(dataMap);
+    if (list.size() > BatchThreshold)
+        (this->*writer)();
+}
+
+void DownloadBatchWriter::saveTotalData(const RowMap& dataMap)
+{
+    save(m_totalDataMapList, dataMap, &DownloadBatchWriter::writeTotalDataToDB);
+}
+
+void DownloadBatchWriter::saveStatData(const RowMap& dataMap)
+{
+    save(m_statDataMapList, dataMap, &DownloadBatchWriter::writeStatDataToDB);
+}
+
+void DownloadBatchWriter::saveExposeData(const RowMap& dataMap)
+{
+    save(m_exposeDataMapList, dataMap, &DownloadBatchWriter::writeExposeDataToDB);
+}
+
+void DownloadBatchWriter::saveOtherData(const RowMap& dataMap)
+{
+    save(m_otherDataMapList, dataMap, &DownloadBatchWriter::writeOtherDataToDB);
+}
+
+void DownloadBatchWriter::saveInIData(const RowMap& dataMap)
+{
+    save(m_IniDataMapList, dataMap, &DownloadBatchWriter::writeInIDataToDB);
+}
+
+void DownloadBatchWriter::saveSoundData(const RowMap& dataMap)
+{
+    save(m_SoundDataMapList, dataMap, &DownloadBatchWriter::writeSoundDataToDB);
+}
+
+bool DownloadBatchWriter::saveMeasureData(const RowMap& dataMap, int dataType)
+{
+    switch (dataType) {
+    case 0: // TolData
+        saveTotalData(dataMap);
+        return true;
+    case 1: // StaData
+        saveStatData(dataMap);
+        return true;
+    case 5: // Expose
+        saveExposeData(dataMap);
+        return true;
+    case 2: // OCT1
+    case 3: // OCT3
+    case 4: // FFT
+    case 6: // H24
+    case 7: // INDOOR
+        saveOtherData(dataMap);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool DownloadBatchWriter::write(RowList& list, const QString& sql, const char* doneLine)
+{
+    if (!m_pDB)
+        return false;
+    m_pDB->ExecuteSqls(sql, &list);
+    qDebug() << doneLine;
+    list.clear();
+    return true;
+}
+
+void DownloadBatchWriter::writeTotalDataToDB()
+{
+    write(m_totalDataMapList, SqlStatements::insertTotalData(),
+          "success to INSERT totalDataMapList INTO table measureData!");
+}
+
+void DownloadBatchWriter::writeStatDataToDB()
+{
+    write(m_statDataMapList, SqlStatements::insertStatData(),
+          "success to INSERT statDataMapList INTO table measureData!");
+}
+
+void DownloadBatchWriter::writeExposeDataToDB()
+{
+    write(m_exposeDataMapList, SqlStatements::insertExposeData(),
+          "success to INSERT exposeDataMapList INTO table measureData!");
+}
+
+void DownloadBatchWriter::writeOtherDataToDB()
+{
+    write(m_otherDataMapList, SqlStatements::insertOtherData(), "success to INSERT table measureData!");
+}
+
+void DownloadBatchWriter::writeInIDataToDB()
+{
+    if (write(m_IniDataMapList, SqlStatements::insertInstantTime(), "success to INSERT table instantTime!"))
+        emit waitReplyCleared();
+}
+
+void DownloadBatchWriter::writeSoundDataToDB()
+{
+    if (write(m_SoundDataMapList, SqlStatements::insertSoundRecord(), "success to INSERT table soundRecord!"))
+        emit waitReplyCleared();
+}
+
+void DownloadBatchWriter::writeAllToDB()
+{
+    writeStatDataToDB();
+    writeTotalDataToDB();
+    writeExposeDataToDB();
+    writeOtherDataToDB();
+    writeInIDataToDB();
+    writeSoundDataToDB();
+}
+
+void DownloadBatchWriter::clearAllLists()
+{
+    clearMeasureLists();
+    m_IniDataMapList.clear();
+    m_SoundDataMapList.clear();
+}
+
+void DownloadBatchWriter::clearMeasureLists()
+{
+    m_totalDataMapList.clear();
+    m_statDataMapList.clear();
+    m_exposeDataMapList.clear();
+    m_otherDataMapList.clear();
+}
+
+void DownloadBatchWriter::clearDataBaseTable(const QString& tableName)
+{
+    const QString sql = SqlStatements::deleteAllRowsOf(tableName);
+    if (sql.isEmpty()) {
+        qWarning() << "DownloadBatchWriter::clearDataBaseTable: refused to clear" << tableName;
+        return;
+    }
+    if (m_pDB)
+        m_pDB->ExecuteSql(sql);
+}

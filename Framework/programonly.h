@@ -1,0 +1,8 @@
+#pragma once
+
+// True when no other copy of the program runs. The first call creates the process-wide semaphore
+// "ProgrmOnlySemaphore" and the 1-byte shared-memory segment "ProgrmOnly"; both are kept until the
+// process ends, which releases the segment for the next copy. A segment left behind by a copy
+// that was killed is recognised (nobody is attached to it any more) and taken over.
+// The keys live in the temporary folder (TMPDIR), so tests can run copies side by side.
+bool CheckProgramOnly();

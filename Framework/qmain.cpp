@@ -1,0 +1,89 @@
+#include "qmain.h"
+
+#include "applicationtranslator.h"
+#include "appsettings.h"
+#include "module.h"
+#include "programonly.h"
+#include "rtlogger.h"
+#include "rtmessagebox.h"
+#include "singleton.h"
+#include "startform.h"
+#include "terminationsignals.h"
+#include "winmain.h"
+
+#include <QApplication>
+#include <QAudioDeviceInfo>
+#include <QDebug>
+#include <QFontDatabase>
+
+namespace {
+
+void reportAudioOutput()
+{
+    const QAudioDeviceInfo output = QAudioDeviceInfo::defaultOutputDevice();
+    qDebug() << "scan output device num0:" << QAudioDeviceInfo::availableDevices(QAudio::AudioOutput).size()
+             << "default:" << output.deviceName() << "is available:" << !output.isNull();
+}
+
+void installLanguage()
+{
+    const bool english = AppSettings::language() != 0;
+    if (!ApplicationTranslator::install(ApplicationTranslator::filePath(english)))
+        qDebug() << (english ? "load english language failed" : "load chinese language failed");
+}
+
+void installFont()
+{
+    const int id = QFontDatabase::addApplicationFont(QCoreApplication::applicationDirPath()
+                                                     + QStringLiteral("/fonts/Helvetica-Neue.ttf"));
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    if (families.isEmpty()) {
+        qDebug() << "未找到对应字体";
+        return;
+    }
+    QApplication::setFont(QFont(families.first()));
+    qDebug() << "设置全局字体" << families.first();
+}
+
+} // namespace
+
+int qMain(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    Q_INIT_RESOURCE(framework);
+    TerminationSignals terminationSignals;
+
+    reportAudioOutput();
+
+    if (!CheckProgramOnly()) {
+        qDebug() << "程序已运行";
+        RTMessageBox box(2, QStringLiteral("程序已运行"));
+        box.exec();
+        return 0;
+    }
+
+    installLanguage();
+    app.setStyleSheet(QStringLiteral("file:///:/qss/assets/normal.qss"));
+
+    int exitCode = 0;
+    {
+        StartForm startForm;
+        QCoreApplication::processEvents();
+        installFont();
+
+        RTLogger& logger = Singleton<RTLogger>::getInstance();
+        logger.Init("UI");
+
+        // Destroyed before the start form, so its exit steps still find the window and the plug-ins.
+        Module module(&logger);
+        module.Init();
+
+        winMain::getInstance()->Show();
+        startForm.hide();
+        exitCode = app.exec();
+    }
+    // The window goes before the application object.
+    winMain::releaseInstance();
+    ApplicationTranslator::remove();
+    return exitCode;
+}

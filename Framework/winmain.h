@@ -1,0 +1,327 @@
+#pragma once
+
+#include "baseview.h"
+#include "channeloption.h"
+#include "connection/devicegroup.h"
+#include "pluginmetadata.h"
+
+#include <QMap>
+#include <QMutex>
+#include <QPoint>
+#include <QPointer>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QJsonObject>
+
+#include <atomic>
+#include <memory>
+
+class CDataBase;
+class QAbstractButton;
+class QAction;
+class QButtonGroup;
+class QLabel;
+class QMenu;
+class QPluginLoader;
+class myMessageDialog;
+class myRecordingFileProcessDialog;
+class DeviceLink;
+class DownloadBatchWriter;
+class IChannel;
+class QTimer;
+struct packRecvAll;
+
+namespace Ui {
+class winMain;
+}
+
+// The program's only top-level window: title bar, navigation bar and the page area that holds
+// the plug-in pages. It is also the host side of the plug-in messages. One per process.
+class winMain : public BaseView
+{
+    Q_OBJECT
+public:
+    ~winMain() override;
+
+    // The window, created by the first call (the application module's InitUI).
+    static QSharedPointer<winMain>& getInstance();
+    // Destroys the window; the program calls it before the application object goes.
+    static void releaseInstance();
+
+    void InitUI() override;
+    void InitSignal() override;
+    void updateLanguage() override;
+
+    void RegisterNavigatePage(QString page, IView* view);
+    void setMsgConnect(QPluginLoader* loader);
+    void NavigatePage(QString page);
+
+    void setButtonChecked(int btnType, bool checkBtn);
+    void setMenuButtonEnable(bool isExit);
+    void naviHomePage();
+    void clearUI();
+    void setDeviceThreadStop();
+    // Removes the folder and everything in it. Symbolic links are removed, never followed;
+    // parent folders are left alone. A missing folder counts as removed, an empty path as failure.
+    bool DelDir(const QString& path);
+
+    bool ReadUrl(QString url);
+
+public slots:
+    void RecvMsg(PluginMetaData metaData);
+
+    void SlotHomePage();
+    void SlotMeasure();
+    void SlotRealTime();
+    void SlotBaseInfo();
+    void SlotCorrect();
+    void SlotSetting();
+    void SlotHelp();
+    void SlotClose();
+    void slotMenuBtnClicked(int id);
+    void OnDeviceManagerSlot();
+    void OnOptiontransmission();
+    void OnRecordingFileProcessingSlot();
+    void onChineseActionClickedSlot();
+    void onEnglishActionClickedSlot();
+    void SlotSetMagnification(const int& magnification);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    winMain();
+
+    void sendMsgToPlugin(const QString& dst, const QString& comment, const QVariant& context);
+    void sendMsgToAllPlugins(const QString& comment, const QVariant& context);
+    void switchLanguage(bool english);
+    bool isInDragBar(const QPoint& windowPos) const;
+    void applyFixedTexts();
+
+    // Ends the connection when the window returns to the chooser page.
+    void giveUpDeviceConnection();
+
+    static QSharedPointer<winMain> m_pInstance;
+    static QMutex m_Mutex;
+
+    Ui::winMain* ui;
+    QMap<QString, IView*> m_navItem;
+    QStringList m_pluginLise;
+    QString m_currentPlugin;
+    QPoint m_mousePos;
+    bool m_mousePress = false;
+    QMenu* m_menu = nullptr;
+    QAction* m_optionDeviceManager = nullptr;
+    QAction* m_optiontransmission = nullptr;
+    QAction* m_optionLanguageSetting = nullptr;
+    QAction* m_optionRecordingFileProcessing = nullptr;
+    QAction* m_cnAction = nullptr;
+    QAction* m_enAction = nullptr;
+    bool m_isEnglish = false;
+    QButtonGroup* m_btnGroup = nullptr;
+    QAbstractButton* m_checkedButton = nullptr;
+    int m_magnification = 1;
+    myRecordingFileProcessDialog* m_recordingFileProcessDialog = nullptr;
+    CDataBase* m_pDB = nullptr;
+
+    // The model the chooser reported and the connected instrument's number.
+    QString m_deviceType;
+    QString m_deviceNum;
+
+    // The close confirmation, made on the first close request and reused.
+    QPointer<myMessageDialog> m_closeDialog;
+    // Shown in the page area when the current page has no plug-in.
+    QLabel* m_emptyPageLabel = nullptr;
+
+    // ===== Instrument connection, downloads and file fetch =====
+    // (winmain_connection.cpp, winmain_requests.cpp, winmain_download.cpp, winmain_filefetch.cpp)
+public:
+    void readDeviceConnectInfo();
+    ChannelOption setSerialChannelOption(QString comNum, int baudRate);
+    ChannelOption setTCPChannelOption(QString IP, int netPort);
+    // One connection task, on a pool thread. The model is copied in when the task starts;
+    // `generation` tells the task when a newer connection has replaced it.
+    void buildAndRunDeviceConnect(bool isSerial, QString address, int number, QString deviceType,
+                                  int generation);
+    void setUseDevice(bool isUseDevice);
+    bool waitForReplay(int count);
+    void waitForReplayTimeout();
+    void sendDeviceConnectionInformation(QString deviceType, QString deviceNum);
+    bool creatKVR8870TCPConnect();
+    bool deleteKVR8870TCPConnect();
+    static void isTargetCmd(QString sendCMD, IChannel& channel);
+    // Ends every connection task and waits for them, at most timeoutMs; true when none is left.
+    bool stopConnectionTasks(int timeoutMs);
+    // A connection task is between its start and its end.
+    bool connectionTaskRunning() const { return m_connectionTasks > 0; }
+
+    void startToReadDeviceData(QString deviceType, QString askPlugins);
+    void startToReadMeasureData(int count);
+    void haveReadMeasureData(int count);
+    void haveReadMeasureData(QString folderAndKind);
+    void finishReadMeasureData();
+    void startToReadCorrectData(int count);
+    void haveReadCorrectData(int count);
+    void finishReadCalibrationData();
+    void clearDataBaseTable(QString tableName);
+
+    void startToReadFileFromKVR8870(QString fileName);
+    void stopReadFileFromKVR8870();
+    void stopReadFileFromKVR7740();
+    void stopReadFileFromKVR3380();
+
+    // Workbook export arrives with its own issue; until then each answers "finishExportData" false.
+    void KVR7730ExportDataToExcel(QString path);
+    void KVR8870ExportDataToExcel(QString path);
+    void KVR8870ExportCorrectToExcel(QString path);
+    void KVR7740ExportDataToExcel(QString path);
+    void KVR7740ExportCorrectToExcel(QString path);
+    void KVR3380ExportDataToExcel(QString path);
+    void KVR3380ExportCorrectToExcel(QString path);
+
+signals:
+    void failToConnect();
+    void startToReadKVR8870File();
+    void stopToReadKVR8870File();
+
+public slots:
+    void slotConnectDeviceInfo(QString deviceType, QString deviceNum);
+    void slotGetErrorInfo();
+    void slotDeviceStatus(int status);
+    void slotSendDeviceDisconnect();
+    void slotConnectTimerTimeout();
+
+    void slot7730GetData(QMap<QVariant, QVariant> dataMap, packRecvAll* receive);
+    void slot8870GetCalibrationInfoNum(int count);
+    void slot8870GetCalibrationData(QMap<QVariant, QVariant> dataMap, int id_c);
+    void slot8870MeasureInfoNum(int FolderNum);
+    void slot8870OneMeasureInfoNum(int FolderNo, int FileNum);
+    void slot8870GetMeasureData(QMap<QVariant, QVariant> dataMap, int dataType);
+    void slot8870GetInstantData(QMap<QVariant, QVariant> dataMap);
+    void slot8870GetSoundRecode(QMap<QVariant, QVariant> dataMap);
+    void slot8870GetRealTimeData(QMap<QVariant, QVariant> dataMap);
+    void slot7740GetCalibrationInfoNum(int count);
+    void slot7740GetCalibrationData(QMap<QVariant, QVariant> dataMap, int id_c);
+    void slot7740MeasureInfoNum(int count);
+    void slot7740OneMeasureInfoNum(int FolderNo, int FileNum);
+    void slot7740GetMeasureData(QMap<QVariant, QVariant> dataMap, int dataType);
+    void slot7740GetInstantData(QMap<QVariant, QVariant> dataMap);
+    void slot7740GetSoundRecode(QMap<QVariant, QVariant> dataMap);
+    void slot7740GetRealTimeData(QMap<QVariant, QVariant> dataMap);
+    void slot7740GetOneFolderOfMeasureData(QString path);
+    void slot7740GetOneFileOfMeasureData(QString filePath);
+    void slot7740ResponseReadyStatus(QString status);
+    void slot3380GetCalibrationInfoNum(int count);
+    void slot3380GetCalibrationData(QMap<QVariant, QVariant> dataMap, int id_c);
+    void slot3380MeasureInfoNum(int count);
+    void slot3380GetMeasureData(QMap<QVariant, QVariant> dataMap, int dataType);
+    void slot3380GetInstantData(QMap<QVariant, QVariant> dataMap);
+    void slot3380GetSoundRecode(QMap<QVariant, QVariant> dataMap);
+    void slot3380GetRealTimeData(QMap<QVariant, QVariant> dataMap);
+    void slot3380GetOneFolderOfMeasureData(QString path);
+    void slot3380GetOneFileOfMeasureData(QString filePath);
+    void slot3380ResponseReadyStatus(QString status);
+    void slotGetAuthInfo(QJsonObject json);
+    void slotGetTemplateInfo(QJsonObject json);
+    void slotSetResult(bool isSuccess);
+    void slotGetTimeListResult(QJsonObject json);
+    void slotSetTimeListResult();
+    void slotTransmissionInfo(QString info);
+    void slotScannedFilesCount(int count);
+    void slotProcessingFilename(QString fileName);
+    void slotCheckFileTransmitTimeOut();
+    void slotFinishAskFileFromDevice(bool isFail, QString newFilePath = QString());
+
+private:
+    // winmain_requests.cpp: dispatcher tests 2 to 17.
+    void dispatchInstrumentMessage(const PluginMetaData& metaData);
+    void dispatchExport(const PluginMetaData& metaData);
+    void dispatchInstrumentRequest(const PluginMetaData& metaData);
+    // A request: command to a fresh buffer, reply flag set, sent; true when it was sent.
+    bool sendRequest(const QByteArray& command, bool asData = false, bool expectReply = true);
+    // A request that waits for its reply; false on time-out (the caller reports it).
+    bool sendRequestAndWait(const QByteArray& command, bool asData = false);
+    void runRequest(const QByteArray& command, bool useDevice, const char* timeoutDebug);
+
+    // winmain_connection.cpp
+    void initInstrumentConnection();
+    std::unique_ptr<DeviceLink> createDeviceLink(bool isSerial, const ChannelOption& option,
+                                                 const QString& deviceType);
+    void finishConnectionTask(const DeviceLink* link);
+    // Ends the connection loop of every task, including one that is still starting.
+    void stopConnectionLoop();
+    std::shared_ptr<DeviceLink> currentLink() const;
+    QString runningDeviceType() const;
+    bool connectionAlive() const;
+    void onConnectionTaskEnded(const DeviceLink* link);
+    void answerFileRequest(bool isFail, const QString& path);
+
+    // winmain_download.cpp
+    void readKVR7730Records();
+    void readKVR8870Records();
+    void readFileGroupRecords(DeviceGroup group);
+    void armTransferWatchdog();
+    void fileGroupFolder(DeviceGroup group, const QString& path);
+    void fileGroupFile(DeviceGroup group, const QString& filePath);
+    void fileGroupCount(int count);
+    void fileGroupRecord(const QMap<QVariant, QVariant>& dataMap, int dataType);
+    void fileGroupReadyStatus(DeviceGroup group, const QString& status);
+    void calibrationCount(DeviceGroup group, int count, const char* slotName);
+    void storeCalibrationRow(const QMap<QVariant, QVariant>& dataMap);
+    void storeInstantRow(const QMap<QVariant, QVariant>& dataMap);
+    void storeSoundRow(const QMap<QVariant, QVariant>& dataMap);
+    void emptyKVR7730Records();
+
+    // Flags shared with the connection tasks on the pool threads.
+    std::atomic<bool> isRunDevice{false};
+    std::atomic<bool> isDeviceRun{false};
+    std::atomic<bool> connectDevice{false};
+    std::atomic<bool> isGiveUpConnect{false};
+    std::atomic<bool> m_isDisconnect{false};
+    std::atomic<bool> m_isConnecting{false};
+    std::atomic<bool> m_isUseDevice{false};
+    std::atomic<bool> m_isWaitReplay{false};
+    std::atomic<qint64> m_startTime{0};
+    std::atomic<int> m_connectionGeneration{0};
+    std::atomic<int> m_connectionTasks{0};
+    // The runner of the last connection task, with its channel and protocol; a request takes its
+    // own reference, so a newer task can never free a runner a request still uses.
+    std::shared_ptr<DeviceLink> m_device;
+    mutable QMutex m_deviceMutex;
+    int m_replayTimeout = 2000;
+    QTimer* m_connectTimer = nullptr;  // single shot, 15000 ms when a plug-in asks to connect
+    QTimer* m_timeOutTimer = nullptr;  // the 50 ms transfer watchdog
+    DownloadBatchWriter* m_batchWriter = nullptr;  // the six batch lists of a download
+
+    // GUI thread only.
+    QString m_sendPlugin;
+    QString m_KVR8870FilePath;
+    bool giveUpReadMeasureData = false;
+    bool m_giveUpReadFile = false;
+    bool is7730WriteTemplate = false;
+    bool m_finishReadOneFolder = false;
+    bool m_isFirst = false;
+    bool m_fileTransmiting = false;
+    bool m_downloadRunning = false;   // between a download's start and its finish message
+    bool m_fileRequestPending = false;  // a "readFileFromDevice" waits for its answer
+    int m_calibrationCount = 0;
+    int m_measureInfoCount = 0;
+    int m_measureDataCount = 0;
+    int m_currentFolderID = -1;
+    int m_recvFileCount = 0;
+    qint64 m_sendTime = 0;
+    QList<packRecvAll*> m_listKVR7730PackRecv;  // owned: freed when emptied and with the window
+
+    // Declared last, so it goes first: connection tasks end before the members they use.
+    struct ConnectionTaskStopper
+    {
+        winMain* owner = nullptr;
+        ~ConnectionTaskStopper();
+    } m_connectionTaskStopper{this};
+};

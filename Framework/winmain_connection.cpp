@@ -1,0 +1,502 @@
+// The instrument connection: connection rows, the connection task on the global thread pool,
+// the keep-alive, the reply wait, device states, failure reports and the USB bridge.
+#include "winmain.h"
+
+#include "connection/bridgescript.h"
+#include "connection/devicelink.h"
+#include "connection/serialportname.h"
+
+#include "baseprotocal.h"
+#include "cdatabase.h"
+#include "comchannel.h"
+#include "devicemanager.h"
+#include "fixedheadandendreceivefliter.h"
+#include "kvr3380protocal.h"
+#include "kvr7730protocal.h"
+#include "kvr7740protocal.h"
+#include "kvr8870protocal.h"
+#include "ilogger.h"
+#include "mytool.h"
+#include "rundevice.h"
+#include "sqlstatements.h"
+#include "tcpchannel.h"
+#include "downloadbatchwriter.h"
+#include "iprotocal.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QThread>
+#include <QTimer>
+#include <QtConcurrent>
+
+namespace {
+
+qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+
+} // namespace
+
+// ---------------------------------------------------------------- connection rows
+
+void winMain::readDeviceConnectInfo()
+{
+    if (!m_pDB)
+        return;
+
+    QMap<QVariant, QVariant> binds;
+    binds.insert(QStringLiteral(":instrumentType"), m_deviceType);
+    QSqlQuery rows = m_pDB->searchData(QString::fromLatin1(SqlStatements::selectTransmissionInfo), binds);
+    // Tasks of an earlier connection see the new generation and end.
+    const int generation = ++m_connectionGeneration;
+    const QString model = m_deviceType;
+    while (rows.next()) {
+        if (rows.value(QStringLiteral("isSerial")).toBool()) {
+            const int comNum = rows.value(QStringLiteral("comNum")).toInt();
+            const int baudRate = rows.value(QStringLiteral("BaudRate")).toInt();
+            qDebug() << "目标连接仪器：" << model << "连接串口号：" << comNum << "通信波特率：" << baudRate;
+            m_logger->LoggerWrite(LevelTrace, QStringLiteral("目标连接仪器：") + model
+                                  + QStringLiteral("连接串口号：") + QString::number(comNum)
+                                  + QStringLiteral("通信波特率：") + QString::number(baudRate));
+            ++m_connectionTasks;
+            QtConcurrent::run(QThreadPool::globalInstance(), [=] {
+                buildAndRunDeviceConnect(true, QStringLiteral("COM") + QString::number(comNum), baudRate,
+                                         model, generation);
+            });
+        } else {
+            m_logger->LoggerWrite(LevelTrace, QStringLiteral("目标连接仪器：") + model + QStringLiteral("进行USB通信"));
+            ++m_connectionTasks;
+            QtConcurrent::run(QThreadPool::globalInstance(), [=] {
+                buildAndRunDeviceConnect(false, QStringLiteral("127.0.0.1"), BridgeScript::usbPort(), model,
+                                         generation);
+            });
+        }
+    }
+}
+
+ChannelOption winMain::setSerialChannelOption(QString comNum, int baudRate)
+{
+    ChannelOption option;
+    option.SetCom(SerialPortName::resolve(comNum));
+    option.SetBaud(baudRate);
+    return option;
+}
+
+ChannelOption winMain::setTCPChannelOption(QString IP, int netPort)
+{
+    ChannelOption option;
+    option.SetIP(IP);
+    option.SetNetPort(netPort);
+    return option;
+}
+
+// ---------------------------------------------------------------- the connection task
+
+std::unique_ptr<DeviceLink> winMain::createDeviceLink(bool isSerial, const ChannelOption& option,
+                                                       const QString& deviceType)
+{
+    const DeviceGroup group = isSerial || deviceGroupOf(deviceType) == DeviceGroup::KVR8870
+                                  ? deviceGroupOf(deviceType) : DeviceGroup::Other;
+    IChannel* channel = isSerial ? static_cast<IChannel*>(new ComChannel(option, m_logger))
+                                 : static_cast<IChannel*>(new TCPChannel(option, m_logger));
+    auto* filter = new FixedHeadAndEndReceiveFliter(QByteArrayLiteral("<N>"), QByteArrayLiteral("</N>"));
+    IProtocal* protocol = nullptr;
+    QByteArray firstCommand;
+    // Models outside the groups get the dosimeter's read as keep-alive on serial links.
+    QByteArray keepAlive = isSerial ? KVR7730Protocal::getCmdRead(0) : QByteArray();
+    switch (group) {
+    case DeviceGroup::KVR7730: {
+        auto* p = new KVR7730Protocal(filter, nullptr);
+        firstCommand = KVR7730Protocal::getCmdRead(2);
+        connect(p, &KVR7730Protocal::connectDeviceInfo, this, &winMain::slotConnectDeviceInfo);
+        connect(p, &KVR7730Protocal::sigGetAuthInfo, this, &winMain::slotGetAuthInfo);
+        connect(p, &KVR7730Protocal::sigGetData, this, &winMain::slot7730GetData);
+        connect(p, &KVR7730Protocal::sigGetTemplateInfo, this, &winMain::slotGetTemplateInfo);
+        connect(p, &KVR7730Protocal::sigSetResult, this, &winMain::slotSetResult);
+        connect(p, &KVR7730Protocal::sigGetTimeListResult, this, &winMain::slotGetTimeListResult);
+        connect(p, &KVR7730Protocal::sigSetTimeListResult, this, &winMain::slotSetTimeListResult);
+        protocol = p;
+        break;
+    }
+    case DeviceGroup::KVR8870: {
+        auto* p = new KVR8870Protocal(filter, nullptr);
+        firstCommand = KVR8870Protocal::deviceConnectCmd();
+        keepAlive.clear();
+        connect(p, &KVR8870Protocal::connectDeviceInfo, this, &winMain::slotConnectDeviceInfo);
+        connect(p, &KVR8870Protocal::sigGetAuthInfo, this, &winMain::slotGetAuthInfo);
+        connect(p, &KVR8870Protocal::sigGetCalibrationInfoNum, this, &winMain::slot8870GetCalibrationInfoNum);
+        connect(p, &KVR8870Protocal::sigGetCalibrationData, this, &winMain::slot8870GetCalibrationData);
+        connect(p, &KVR8870Protocal::sigMeasureInfoNum, this, &winMain::slot8870MeasureInfoNum);
+        connect(p, &KVR8870Protocal::sigOneMeasureInfoNum, this, &winMain::slot8870OneMeasureInfoNum);
+        connect(p, &KVR8870Protocal::sigGetMeasureData, this, &winMain::slot8870GetMeasureData);
+        connect(p, &KVR8870Protocal::sigGetInstantData, this, &winMain::slot8870GetInstantData);
+        connect(p, &KVR8870Protocal::sigGetSoundRecode, this, &winMain::slot8870GetSoundRecode);
+        connect(p, &KVR8870Protocal::sigGetRealTimeData, this, &winMain::slot8870GetRealTimeData);
+        connect(p, &KVR8870Protocal::sigHaveReadFileFromDevice, this, &winMain::slotFinishAskFileFromDevice);
+        connect(p, &KVR8870Protocal::getErrorInfo, this, &winMain::slotGetErrorInfo);
+        connect(p, &KVR8870Protocal::transmissionInfo, this, &winMain::slotTransmissionInfo);
+        protocol = p;
+        break;
+    }
+    case DeviceGroup::KVR7740: {
+        auto* p = new KVR7740Protocal(filter, nullptr);
+        firstCommand = KVR7740Protocal::deviceConnectCmd();
+        keepAlive = firstCommand;
+        connect(p, &KVR7740Protocal::connectDeviceInfo, this, &winMain::slotConnectDeviceInfo);
+        connect(p, &KVR7740Protocal::sigGetAuthInfo, this, &winMain::slotGetAuthInfo);
+        connect(p, &KVR7740Protocal::sigGetCalibrationInfoNum, this, &winMain::slot7740GetCalibrationInfoNum);
+        connect(p, &KVR7740Protocal::sigGetCalibrationData, this, &winMain::slot7740GetCalibrationData);
+        connect(p, &KVR7740Protocal::sigMeasureInfoNum, this, &winMain::slot7740MeasureInfoNum);
+        connect(p, &KVR7740Protocal::sigOneMeasureInfoNum, this, &winMain::slot7740OneMeasureInfoNum);
+        connect(p, &KVR7740Protocal::sigGetMeasureData, this, &winMain::slot7740GetMeasureData);
+        connect(p, &KVR7740Protocal::sigGetInstantData, this, &winMain::slot7740GetInstantData);
+        connect(p, &KVR7740Protocal::sigGetSoundRecode, this, &winMain::slot7740GetSoundRecode);
+        connect(p, &KVR7740Protocal::sigGetRealTimeData, this, &winMain::slot7740GetRealTimeData);
+        connect(p, &KVR7740Protocal::sigGetOneFolderOfMeasureData, this, &winMain::slot7740GetOneFolderOfMeasureData);
+        connect(p, &KVR7740Protocal::sigGetOneFilePathOfMeasureData, this, &winMain::slot7740GetOneFileOfMeasureData);
+        connect(p, &KVR7740Protocal::sigResponseReadyStatus, this, &winMain::slot7740ResponseReadyStatus);
+        connect(p, &KVR7740Protocal::sigHaveReadFileFromDevice, this, &winMain::slotFinishAskFileFromDevice);
+        connect(p, &KVR7740Protocal::getErrorInfo, this, &winMain::slotGetErrorInfo);
+        connect(p, &KVR7740Protocal::transmissionInfo, this, &winMain::slotTransmissionInfo);
+        connect(p, &KVR7740Protocal::sigScannedFilesCount, this, &winMain::slotScannedFilesCount);
+        connect(p, &KVR7740Protocal::sigProcessingFilename, this, &winMain::slotProcessingFilename);
+        protocol = p;
+        break;
+    }
+    case DeviceGroup::KVR3380: {
+        auto* p = new KVR3380Protocal(deviceType, filter, nullptr);
+        firstCommand = KVR3380Protocal::deviceConnectCmd();
+        keepAlive = firstCommand;
+        connect(p, &KVR3380Protocal::connectDeviceInfo, this, &winMain::slotConnectDeviceInfo);
+        connect(p, &KVR3380Protocal::sigGetAuthInfo, this, &winMain::slotGetAuthInfo);
+        connect(p, &KVR3380Protocal::sigGetCalibrationInfoNum, this, &winMain::slot3380GetCalibrationInfoNum);
+        connect(p, &KVR3380Protocal::sigGetCalibrationData, this, &winMain::slot3380GetCalibrationData);
+        connect(p, &KVR3380Protocal::sigMeasureInfoNum, this, &winMain::slot3380MeasureInfoNum);
+        connect(p, &KVR3380Protocal::sigGetMeasureData, this, &winMain::slot3380GetMeasureData);
+        connect(p, &KVR3380Protocal::sigGetInstantData, this, &winMain::slot3380GetInstantData);
+        connect(p, &KVR3380Protocal::sigGetSoundRecode, this, &winMain::slot3380GetSoundRecode);
+        connect(p, &KVR3380Protocal::sigGetRealTimeData, this, &winMain::slot3380GetRealTimeData);
+        connect(p, &KVR3380Protocal::sigGetOneFolderOfMeasureData, this, &winMain::slot3380GetOneFolderOfMeasureData);
+        connect(p, &KVR3380Protocal::sigGetOneFilePathOfMeasureData, this, &winMain::slot3380GetOneFileOfMeasureData);
+        connect(p, &KVR3380Protocal::sigResponseReadyStatus, this, &winMain::slot3380ResponseReadyStatus);
+        connect(p, &KVR3380Protocal::sigHaveReadFileFromDevice, this, &winMain::slotFinishAskFileFromDevice);
+        connect(p, &KVR3380Protocal::getErrorInfo, this, &winMain::slotGetErrorInfo);
+        connect(p, &KVR3380Protocal::transmissionInfo, this, &winMain::slotTransmissionInfo);
+        connect(p, &KVR3380Protocal::sigScannedFilesCount, this, &winMain::slotScannedFilesCount);
+        connect(p, &KVR3380Protocal::sigProcessingFilename, this, &winMain::slotProcessingFilename);
+        protocol = p;
+        break;
+    }
+    case DeviceGroup::Other:
+        protocol = new BaseProtocal(filter, nullptr);
+        break;
+    }
+    return std::make_unique<DeviceLink>(new RunDevice(channel, protocol, m_logger), deviceType, firstCommand,
+                                        keepAlive);
+}
+
+void winMain::buildAndRunDeviceConnect(bool isSerial, QString address, int number, QString deviceType,
+                                       int generation)
+{
+    isDeviceRun = true;
+    m_isDisconnect = false;
+    const ChannelOption option = isSerial ? setSerialChannelOption(address, number)
+                                          : setTCPChannelOption(address, number);
+    std::unique_ptr<DeviceLink> building = createDeviceLink(isSerial, option, deviceType);
+    if (deviceGroupOf(deviceType) == DeviceGroup::KVR7730)
+        QMetaObject::invokeMethod(this, [this] { emptyKVR7730Records(); }, Qt::QueuedConnection);
+
+    if (!isSerial && deviceGroupOf(deviceType) == DeviceGroup::KVR8870 && !creatKVR8870TCPConnect()) {
+        qDebug() << "USB模拟TCP开启失败";
+        m_isConnecting = false;
+        finishConnectionTask(nullptr);
+        QMetaObject::invokeMethod(this, &winMain::slotSendDeviceDisconnect, Qt::QueuedConnection);
+        return;
+    }
+
+    std::shared_ptr<DeviceLink> link(building.release());
+    RunDevice* runner = link->runner();
+    if (deviceGroupOf(deviceType) == DeviceGroup::KVR8870)
+        runner->setTargetCMDFiltering(&winMain::isTargetCmd);
+    runner->setDeviceType(deviceType.toUtf8().toStdString());
+    {
+        QMutexLocker locker(&m_deviceMutex);
+        m_device = link;
+    }
+    const QMetaObject::Connection statusConnection =
+        connect(runner, &RunDevice::DeviceStatus, this, &winMain::slotDeviceStatus);
+
+    const bool started = runner->startDevice();
+    isRunDevice = started;
+    link->send(link->firstCommand(), /*asData=*/true);
+    m_isWaitReplay = true;
+    qDebug() << "winMain::runDeviceConnect() 通信驱动线程开启" << started;
+    m_startTime = nowMs();
+
+    const auto stillCurrent = [&] { return isRunDevice && m_connectionGeneration == generation; };
+    while (started && stillCurrent()) {
+        runner->runOnce();
+        if (!isSerial || m_isUseDevice)
+            continue;
+        myTool::Sleep(200);
+        if (m_isUseDevice)
+            continue;
+        const qint64 now = nowMs();
+        if (now - m_startTime > 3000 && !link->keepAlive().isEmpty() && stillCurrent()) {
+            link->send(link->keepAlive(), /*asData=*/false);
+            myTool::Sleep(100);
+            runner->checkDeviceState();
+            m_startTime = now;
+        }
+    }
+
+    qDebug() << "winMain::runDeviceConnect() 通信驱动线程关闭";
+    if (QString::fromStdString(runner->getDeviceType()) == QLatin1String("KVR8870"))
+        deleteKVR8870TCPConnect();
+    runner->stopDevice();
+    link->markEnded();
+    disconnect(statusConnection);
+    // A requested connection that ends is reported, unless the user gave it up or switched.
+    if (connectDevice.exchange(false))
+        emit failToConnect();
+    isGiveUpConnect = false;
+    finishConnectionTask(link.get());
+}
+
+void winMain::finishConnectionTask(const DeviceLink* link)
+{
+    if (--m_connectionTasks == 0)
+        isDeviceRun = false;
+    QMetaObject::invokeMethod(this, [this, link] { onConnectionTaskEnded(link); }, Qt::QueuedConnection);
+}
+
+void winMain::onConnectionTaskEnded(const DeviceLink* link)
+{
+    if (!link || currentLink().get() != link)
+        return;  // a newer connection owns the shared state now
+    DeviceManager::GetInstance()->m_isConnected = false;
+    // Nothing already received is lost: what arrived goes to the database and the page is told.
+    if (m_downloadRunning) {
+        m_fileTransmiting = false;
+        m_timeOutTimer->stop();
+        finishReadMeasureData();
+    }
+    if (m_fileRequestPending)
+        slotFinishAskFileFromDevice(true, QString());
+}
+
+void winMain::stopConnectionLoop()
+{
+    isRunDevice = false;
+    // A task that has not reached its loop yet sees the new generation and ends too.
+    ++m_connectionGeneration;
+}
+
+bool winMain::stopConnectionTasks(int timeoutMs)
+{
+    stopConnectionLoop();
+    QElapsedTimer clock;
+    clock.start();
+    while (m_connectionTasks > 0 && clock.elapsed() < timeoutMs)
+        QThread::msleep(10);
+    return m_connectionTasks == 0;
+}
+
+std::shared_ptr<DeviceLink> winMain::currentLink() const
+{
+    QMutexLocker locker(&m_deviceMutex);
+    return m_device;
+}
+
+QString winMain::runningDeviceType() const
+{
+    const auto link = currentLink();
+    return link ? link->deviceType() : QString();
+}
+
+bool winMain::connectionAlive() const
+{
+    const auto link = currentLink();
+    return link && !link->hasEnded();
+}
+
+// ---------------------------------------------------------------- requests and the reply wait
+
+bool winMain::sendRequest(const QByteArray& command, bool asData, bool expectReply)
+{
+    const auto link = currentLink();
+    m_isWaitReplay = expectReply;
+    if (!link)
+        return false;
+    link->send(command, asData);
+    return true;
+}
+
+bool winMain::sendRequestAndWait(const QByteArray& command, bool asData)
+{
+    sendRequest(command, asData);
+    return waitForReplay(0);
+}
+
+void winMain::setUseDevice(bool isUseDevice)
+{
+    if (!isUseDevice)
+        m_startTime = nowMs();
+    m_isUseDevice = isUseDevice;
+}
+
+bool winMain::waitForReplay(int count)
+{
+    for (int i = count; i < m_replayTimeout; ++i) {
+        if (!m_isWaitReplay)
+            return true;
+        // A connection that has ended will not answer: give up at once.
+        if (!connectionAlive())
+            return false;
+        myTool::Sleep(2);
+    }
+    return false;
+}
+
+void winMain::waitForReplayTimeout()
+{
+    m_isWaitReplay = false;
+    sendMsgToPlugin(m_currentPlugin, QStringLiteral("waitForReplayTimeout"), QVariant());
+}
+
+void winMain::slotGetErrorInfo()
+{
+    m_isWaitReplay = false;
+}
+
+// ---------------------------------------------------------------- connection reports
+
+void winMain::slotConnectDeviceInfo(QString deviceType, QString deviceNum)
+{
+    m_isWaitReplay = false;
+    if (m_connectTimer && m_connectTimer->isActive())
+        m_connectTimer->stop();
+    sendDeviceConnectionInformation(deviceType, deviceNum);
+}
+
+void winMain::sendDeviceConnectionInformation(QString deviceType, QString deviceNum)
+{
+    m_deviceNum = deviceNum;
+    sendMsgToAllPlugins(QStringLiteral("connectInfo"), deviceType + QLatin1Char(';') + deviceNum);
+}
+
+void winMain::slotDeviceStatus(int status)
+{
+    if (status == DeviceAbnormal) {
+        qDebug() << "通信通道异常";
+        if (DeviceManager::GetInstance()->m_isReadingFile) {
+            emit failToConnect();
+            stopReadFileFromKVR8870();
+        }
+        stopConnectionLoop();
+        sendMsgToAllPlugins(QStringLiteral("disConnect"), QStringLiteral("disConnect"));
+        m_deviceNum.clear();
+    } else if (status == DeviceOnline) {
+        qDebug() << "winMain::slotDeviceStatus 连接设备成功信号";
+    }
+}
+
+void winMain::slotSendDeviceDisconnect()
+{
+    qDebug() << "仪器连接失败" << m_sendPlugin << m_isDisconnect.load();
+    if (m_connectTimer && m_connectTimer->isActive())
+        m_connectTimer->stop();
+    if (isHidden() || m_sendPlugin.isEmpty() || m_isDisconnect)
+        return;
+    sendMsgToPlugin(m_sendPlugin, QStringLiteral("deviceFailToConnect"), QStringLiteral("deviceFailToConnect"));
+}
+
+void winMain::slotConnectTimerTimeout()
+{
+    stopConnectionLoop();
+    // Reported here once; the ending task must not report the same failure again.
+    connectDevice = false;
+    m_logger->LoggerWrite(LevelTrace, std::string("connect device timeout"));
+    slotSendDeviceDisconnect();
+}
+
+// ---------------------------------------------------------------- USB bridge
+
+bool winMain::creatKVR8870TCPConnect()
+{
+    m_isConnecting = true;
+    const QString folder = BridgeScript::toolDirectory();
+    qDebug() << "toolPath:" << folder;
+    qDebug() << folder << "start to run openTcpConnect";
+    m_logger->LoggerWrite(LevelTrace, std::string("start to run openTcpConnect.sh"));
+    const BridgeScript::Result result = BridgeScript::run(
+        QStringLiteral("openTcpConnect.sh"), {QString::number(BridgeScript::usbPort())}, 30000, 30000,
+        {QStringLiteral("Broadcast completed: result=0"), QStringLiteral("usbStart")});
+    if (!result.started) {
+        qDebug() << "脚本文件执行失败或执行结果不成功 Failed to start openTcpConnect.sh";
+        m_logger->LoggerWrite(LevelTrace, std::string("Failed to start openTcpConnect.sh"));
+        return false;
+    }
+    qDebug() << result.output;
+    m_logger->LoggerWrite(LevelTrace, result.output);
+    qDebug() << "openTcpConnect.sh run finish------";
+    m_isConnecting = false;
+    if (result.succeeded) {
+        qDebug() << "KVR8870TCP模拟连接建立成功";
+        m_logger->LoggerWrite(LevelTrace, std::string("build 8870 TCP connect"));
+        return true;
+    }
+    qDebug() << "KVR8870TCP模拟连接建立失败";
+    m_logger->LoggerWrite(LevelTrace, std::string("fail to build 8870 TCP connect"));
+    return false;
+}
+
+bool winMain::deleteKVR8870TCPConnect()
+{
+    qDebug() << "toolPath:" << BridgeScript::toolDirectory();
+    qDebug() << "start to run closeTcpConnect";
+    const BridgeScript::Result result = BridgeScript::run(
+        QStringLiteral("closeTcpConnect.sh"), {QString::number(BridgeScript::usbPort())}, 30000, 200,
+        {QStringLiteral("Broadcast completed: result=0"), QStringLiteral("usbStop")});
+    if (!result.started) {
+        qDebug() << "Failed to start closeTcpConnect";
+        return false;
+    }
+    qDebug() << result.output << "closeTcpConnect.sh run finish------";
+    qDebug() << (result.succeeded ? "KVR8870TCP断开建立成功" : "KVR8870TCP断开建立失败");
+    return result.succeeded;
+}
+
+void winMain::isTargetCmd(QString sendCMD, IChannel& channel)
+{
+    if (sendCMD.contains(QLatin1String("\"Class\":\"134\"")))
+        channel.onTargetCmd();
+}
+
+// ---------------------------------------------------------------- set-up and exit
+
+void winMain::initInstrumentConnection()
+{
+    m_connectTimer = new QTimer(this);
+    m_connectTimer->setSingleShot(true);
+    connect(m_connectTimer, &QTimer::timeout, this, &winMain::slotConnectTimerTimeout);
+    m_timeOutTimer = new QTimer(this);
+    m_timeOutTimer->setInterval(50);
+    connect(m_timeOutTimer, &QTimer::timeout, this, &winMain::slotCheckFileTransmitTimeOut);
+    m_batchWriter = new DownloadBatchWriter(m_pDB, this);
+    connect(m_batchWriter, &DownloadBatchWriter::waitReplyCleared, this, [this] { m_isWaitReplay = false; });
+    // Queued from a connection task, at once when slotDeviceStatus emits it.
+    connect(this, &winMain::failToConnect, this, &winMain::slotSendDeviceDisconnect);
+    registerLinnetMetaTypes();
+}
+
+winMain::ConnectionTaskStopper::~ConnectionTaskStopper()
+{
+    owner->stopConnectionTasks(10000);
+    owner->emptyKVR7730Records();
+}
+
+void winMain::clearDataBaseTable(QString tableName)
+{
+    m_batchWriter->clearDataBaseTable(tableName);
+}

@@ -1,0 +1,98 @@
+// File fetch on request, its cancel and the received-file step (amplification and rename).
+#include "winmain.h"
+
+#include "connection/bridgescript.h"
+#include "connection/devicelink.h"
+#include "connection/receivedfilename.h"
+
+#include "connection/recordingamplifier.h"
+#include "kvr8870protocal.h"
+#include "rundevice.h"
+
+#include <QDebug>
+#include <QTimer>
+#include <QFileInfo>
+#include <QVariantMap>
+
+void winMain::startToReadFileFromKVR8870(QString fileName)
+{
+    sendRequest(KVR8870Protocal::askFileCmd(m_deviceNum, fileName),
+                /*asData=*/false, /*expectReply=*/false);
+    m_giveUpReadFile = false;
+}
+
+void winMain::stopReadFileFromKVR7740()
+{
+    slot7740ResponseReadyStatus(QStringLiteral("END"));
+    if (const auto link = currentLink())
+        link->runner()->stopReadFile(true);
+    m_giveUpReadFile = true;
+}
+
+void winMain::stopReadFileFromKVR3380()
+{
+    slot3380ResponseReadyStatus(QStringLiteral("END"));
+    if (const auto link = currentLink())
+        link->runner()->stopReadFile(false);
+    m_giveUpReadFile = true;
+}
+
+void winMain::stopReadFileFromKVR8870()
+{
+    qDebug() << "toolPath:" << BridgeScript::toolDirectory();
+    qDebug() << BridgeScript::toolDirectory() << "start to run stopSendFile.sh";
+    const BridgeScript::Result result = BridgeScript::run(
+        QStringLiteral("stopSendFile.sh"), {}, 30000, 30000,
+        {QStringLiteral("Broadcast completed: result=0"), QStringLiteral("usbStopSend")});
+    if (result.started) {
+        qDebug() << result.output << "stopSendFile.sh run finish------";
+        if (result.succeeded)
+            qDebug() << "KVR8870停止读取文件脚本执行成功";
+        else
+            qDebug() << "KVR8870停止读取文件脚本执行失败";
+    } else {
+        qDebug() << "Failed to start stopSendFile.sh";
+    }
+    if (!result.succeeded) {
+        if (const auto link = currentLink())
+            link->runner()->stopReadFile(true);
+    }
+    m_giveUpReadFile = true;
+}
+
+void winMain::slotFinishAskFileFromDevice(bool isFail, QString newFilePath)
+{
+    m_isWaitReplay = false;
+    m_fileTransmiting = false;
+    m_timeOutTimer->stop();
+    if (m_giveUpReadFile) {
+        isFail = true;
+        newFilePath.clear();
+    }
+    if (isFileBasedGroup(deviceGroupOf(runningDeviceType())))
+        setUseDevice(false);
+
+    const bool isWav = newFilePath.contains(QLatin1String(".wav")) || newFilePath.contains(QLatin1String(".WAV"));
+    // A magnification below 1 (a missing setting reads 0) would silence the recording: none is applied.
+    if (!newFilePath.isEmpty() && isWav && m_magnification > 1) {
+        const QString amplified = RecordingAmplifier::amplify(newFilePath, m_magnification);
+        // An amplifier that could not write its copy leaves the received file as it is.
+        if (!amplified.isEmpty() && QFileInfo(amplified).isFile())
+            newFilePath = amplified;
+        if (!isFail) {
+            const QString renamed = ReceivedFileName::prefixedPath(newFilePath, m_KVR8870FilePath);
+            if (ReceivedFileName::renameWithinFolder(newFilePath, renamed))
+                newFilePath = renamed;
+        }
+    }
+    answerFileRequest(isFail, newFilePath);
+}
+
+void winMain::answerFileRequest(bool isFail, const QString& path)
+{
+    m_fileRequestPending = false;
+    QVariantMap answer;
+    answer.insert(QStringLiteral("isFail"), isFail);
+    answer.insert(QStringLiteral("newFailPath"), path);
+    sendMsgToPlugin(QStringLiteral("PluginMeasuer"), QStringLiteral("finishAskFileFromDevice"), answer);
+}

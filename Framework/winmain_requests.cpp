@@ -1,0 +1,300 @@
+// The dispatcher's tests 2 to 17: connection control, downloads, file fetch, exports and the
+// single instrument requests of the plug-ins.
+#include "winmain.h"
+
+#include "connection/devicelink.h"
+#include "connection/receivedfilename.h"
+#include "devicemanager.h"
+#include "kvr3380protocal.h"
+#include "kvr7730protocal.h"
+#include "kvr7740protocal.h"
+#include "kvr8870protocal.h"
+
+#include "ilogger.h"
+#include "mytool.h"
+
+#include <QDebug>
+#include <QTimer>
+#include <QJsonObject>
+
+namespace {
+
+const QString kMeasure = QStringLiteral("PluginMeasuer");
+const QString kBaseInfo = QStringLiteral("PluginBaseInfo");
+const QString kTemplate = QStringLiteral("PluginTemplate");
+const QString kCorrect = QStringLiteral("PluginCorrect");
+const QString kRealTime = QStringLiteral("PluginRealTime");
+
+} // namespace
+
+void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
+{
+    const QString& src = metaData.src;
+    const QString& comment = metaData.comment;
+
+    if (comment == QLatin1String("switchDevice")) {
+        qDebug() << "插件" << src << "申请执行设备切换操作";
+        m_isDisconnect = true;
+        stopConnectionLoop();
+        naviHomePage();
+        setMenuButtonEnable(true);
+        setButtonChecked(0, false);
+        clearUI();
+    }
+    if (comment == QLatin1String("connectDevice")) {
+        qDebug() << "插件" << src << "申请执行设备连接操作";
+        stopConnectionLoop();
+        isGiveUpConnect = false;
+        myTool::Sleep(1000);
+        m_sendPlugin = src;
+        if (isDeviceRun)
+            return;
+        if (isGiveUpConnect) {
+            qDebug() << "用户放弃连接操作";
+        } else {
+            qDebug() << "执行连接仪器操作：读取仪器连接配置信息";
+            m_logger->LoggerWrite(LevelTrace, std::string("start to connect device"));
+            connectDevice = true;
+            if (m_connectTimer) {
+                m_logger->LoggerWrite(LevelTrace, std::string("start the timer"));
+                m_connectTimer->start(15000);
+            }
+            readDeviceConnectInfo();
+        }
+    }
+    if (comment == QLatin1String("disconnectDevice")) {
+        qDebug() << "插件" << src << "取消仪器连接操作";
+        isGiveUpConnect = true;
+        stopConnectionLoop();
+        connectDevice = false;
+        myTool::Sleep(200);
+    }
+    if (src == kMeasure && comment == QLatin1String("readData")) {
+        const QString model = metaData.msgContext.toString().section(QLatin1Char(';'), 0, 0);
+        if (!model.isEmpty() && model == runningDeviceType()) {
+            switch (deviceGroupOf(model)) {
+            case DeviceGroup::KVR7730:
+            case DeviceGroup::KVR7740:
+            case DeviceGroup::KVR3380:
+                setUseDevice(true);
+                startToReadDeviceData(model, kMeasure);
+                setUseDevice(false);
+                break;
+            case DeviceGroup::KVR8870:
+                startToReadDeviceData(model, kMeasure);
+                break;
+            case DeviceGroup::Other:
+                break;
+            }
+        }
+    }
+    if (comment == QLatin1String("exportData"))
+        dispatchExport(metaData);
+    if (src == kMeasure && comment == QLatin1String("giveUpReadMeasureData")) {
+        giveUpReadMeasureData = true;
+        m_fileTransmiting = false;
+        DeviceManager::GetInstance()->m_isGiveUpRead = true;
+        if (deviceGroupOf(runningDeviceType()) == DeviceGroup::KVR3380) {
+            stopReadFileFromKVR3380();
+            // Stopping the transfer ends the instrument's walk, so no further answer would
+            // finish the download: store what arrived and tell the page now.
+            if (m_downloadRunning)
+                finishReadMeasureData();
+        }
+    }
+    if (src == kMeasure && comment == QLatin1String("readFileFromDevice")) {
+        const QString path = metaData.msgContext.toString();
+        const DeviceGroup group = deviceGroupOf(runningDeviceType());
+        // A cancel flag left from a download that is no longer running must not swallow the fetch.
+        if (giveUpReadMeasureData && !m_downloadRunning)
+            giveUpReadMeasureData = false;
+        const bool canFetch = connectionAlive() && !m_downloadRunning
+                              && (group == DeviceGroup::KVR8870 || isFileBasedGroup(group));
+        if (!canFetch) {
+            // Never leave the asking page waiting: no link, a model without file fetch, or a
+            // download in progress.
+            answerFileRequest(true, QString());
+        } else {
+            m_fileRequestPending = true;
+            const QString marker = group == DeviceGroup::KVR8870 ? QStringLiteral("ms/")
+                                                                 : QStringLiteral("data/");
+            m_KVR8870FilePath = ReceivedFileName::folderPrefix(path, marker);
+            qDebug() << m_KVR8870FilePath;
+            if (group == DeviceGroup::KVR8870)
+                startToReadFileFromKVR8870(path);
+            else if (group == DeviceGroup::KVR7740)
+                slot7740GetOneFileOfMeasureData(path);
+            else
+                slot3380GetOneFileOfMeasureData(path);
+        }
+    }
+    if (src == kMeasure && comment == QLatin1String("cancelReadFile")) {
+        switch (deviceGroupOf(runningDeviceType())) {
+        case DeviceGroup::KVR8870: stopReadFileFromKVR8870(); break;
+        case DeviceGroup::KVR7740: stopReadFileFromKVR7740(); break;
+        case DeviceGroup::KVR3380: stopReadFileFromKVR3380(); break;
+        default: break;
+        }
+    }
+    dispatchInstrumentRequest(metaData);
+}
+
+void winMain::dispatchExport(const PluginMetaData& metaData)
+{
+    const QString context = metaData.msgContext.toString();
+    if (!context.contains(QLatin1Char(';')))
+        return;
+    const QString model = context.section(QLatin1Char(';'), 0, 0);
+    const QString path = context.section(QLatin1Char(';'), 1);
+    m_sendPlugin = metaData.src;
+    const bool fromMeasure = metaData.src == kMeasure;
+    const bool fromCorrect = metaData.src == kCorrect;
+    switch (deviceGroupOf(model)) {
+    case DeviceGroup::KVR7730:
+        qDebug() << "执行KVR7730数据导出操作";
+        KVR7730ExportDataToExcel(path);
+        break;
+    case DeviceGroup::KVR8870:
+        qDebug() << "执行KVR8870数据导出操作";
+        if (fromMeasure)
+            KVR8870ExportDataToExcel(path);
+        else if (fromCorrect)
+            KVR8870ExportCorrectToExcel(path);
+        break;
+    case DeviceGroup::KVR7740:
+        qDebug() << "执行KVR7740数据导出操作" << path;
+        if (fromMeasure)
+            KVR7740ExportDataToExcel(path);
+        else if (fromCorrect)
+            KVR7740ExportCorrectToExcel(path);
+        break;
+    case DeviceGroup::KVR3380:
+        qDebug() << "执行KVR3380数据导出操作" << path;
+        if (fromMeasure)
+            KVR3380ExportDataToExcel(path);
+        else if (fromCorrect)
+            KVR3380ExportCorrectToExcel(path);
+        break;
+    case DeviceGroup::Other:
+        break;
+    }
+}
+
+void winMain::runRequest(const QByteArray& command, bool useDevice, const char* timeoutDebug)
+{
+    if (useDevice)
+        setUseDevice(true);
+    if (!sendRequestAndWait(command)) {
+        if (timeoutDebug)
+            qDebug() << timeoutDebug;
+        waitForReplayTimeout();
+    }
+    if (useDevice)
+        setUseDevice(false);
+}
+
+void winMain::dispatchInstrumentRequest(const PluginMetaData& metaData)
+{
+    const QString& src = metaData.src;
+    const QString& comment = metaData.comment;
+    const DeviceGroup group = deviceGroupOf(runningDeviceType());
+    const QString& num = m_deviceNum;
+
+    if (src == kBaseInfo && comment == QLatin1String("readAuthInfo")) {
+        switch (group) {
+        case DeviceGroup::KVR7730:
+            runRequest(KVR7730Protocal::sendCurrencyCmdReadInfo(), true, "数据回复超时");
+            break;
+        case DeviceGroup::KVR8870:
+            runRequest(KVR8870Protocal::askAuthInfoCmd(num), false,
+                       "8870读取授权信息指令 数据回复超时");
+            break;
+        case DeviceGroup::KVR7740:
+            runRequest(KVR7740Protocal::askAuthInfoCmd(num), true, "数据回复超时");
+            break;
+        case DeviceGroup::KVR3380:
+            runRequest(KVR3380Protocal::askAuthInfoCmd(num), true, "数据回复超时");
+            break;
+        case DeviceGroup::Other:
+            break;
+        }
+    }
+
+    const bool templateRequest = src == kTemplate
+        && (comment == QLatin1String("readTemplateInfo") || comment == QLatin1String("writeTemplateInfo")
+            || comment == QLatin1String("readTimeListInfo") || comment == QLatin1String("writeTimeListInfo"));
+    if (templateRequest && group != DeviceGroup::KVR7730) {
+        qDebug() << "仪器型号不匹配";
+    } else if (templateRequest) {
+        const QJsonObject json = metaData.msgContext.toJsonObject();
+        if (comment == QLatin1String("readTemplateInfo")) {
+            runRequest(KVR7730Protocal::getCmdRead(0), true, "读取仪器模板指令 数据回复超时");
+        } else if (comment == QLatin1String("readTimeListInfo")) {
+            runRequest(KVR7730Protocal::sendCmdReadTimeList(), true, "读取时间列表 数据回复超时");
+        } else {
+            const bool isTemplate = comment == QLatin1String("writeTemplateInfo");
+            const QByteArray command = isTemplate ? KVR7730Protocal::sendCmdWriteTemplate(json)
+                                                  : KVR7730Protocal::sendCmdSetTimeList(json);
+            // A write while an earlier request waits for its reply is dropped.
+            if (m_isWaitReplay)
+                return;
+            setUseDevice(true);
+            const bool sent = sendRequest(command);
+            if (isTemplate && sent)
+                is7730WriteTemplate = true;
+            if (!waitForReplay(0)) {
+                qDebug() << (isTemplate ? "7730写模板 数据回复超时" : "7730写时间列表数据回复超时");
+                waitForReplayTimeout();
+            }
+            setUseDevice(false);
+        }
+    }
+
+    if (src == kCorrect && comment == QLatin1String("readCalibrationData")) {
+        switch (group) {
+        case DeviceGroup::KVR8870:
+            clearDataBaseTable(QStringLiteral("correctInfo"));
+            runRequest(KVR8870Protocal::askCalibrationInfoNumCmd(num), false,
+                       "8870读取校准信息指令 数据回复超时");
+            break;
+        case DeviceGroup::KVR7740:
+            runRequest(KVR7740Protocal::askCalibrationInfoNumCmd(num), true,
+                       "7740读取校准信息指令 数据回复超时");
+            break;
+        case DeviceGroup::KVR3380:
+            runRequest(KVR3380Protocal::askCalibrationInfoNumCmd(num), true,
+                       "3380读取校准信息指令 数据回复超时");
+            break;
+        default:
+            break;
+        }
+    }
+    if (src == kCorrect && comment == QLatin1String("giveUpReadCorrectData") && group == DeviceGroup::KVR8870) {
+        m_calibrationCount = 0;
+        m_isWaitReplay = false;
+    }
+    if (src == kRealTime && comment == QLatin1String("askRealTimeData")) {
+        const QString kind = metaData.msgContext.toString();
+        const int param = DeviceManager::GetInstance()->m_realTimeParam;
+        if (group == DeviceGroup::KVR8870) {
+            runRequest(KVR8870Protocal::askRealTimeDataCmd(num, kind), false,
+                       "8870读取实时数据指令 数据回复超时");
+        } else if (group == DeviceGroup::KVR7740) {
+            const QByteArray command = KVR7740Protocal::askRealTimeDataCmd(num, kind, param);
+            setUseDevice(true);
+            if (!sendRequestAndWait(command)) {
+                qDebug() << "7740读取实时数据指令 数据回复超时" << command;
+                waitForReplayTimeout();
+            }
+            setUseDevice(false);
+        } else if (group == DeviceGroup::KVR3380) {
+            const QByteArray command = KVR3380Protocal::askRealTimeDataCmd(num, kind, param);
+            setUseDevice(true);
+            if (!sendRequestAndWait(command)) {
+                qDebug() << "3380读取实时数据指令 数据回复超时" << command;
+                waitForReplayTimeout();
+            }
+            setUseDevice(false);
+        }
+    }
+}

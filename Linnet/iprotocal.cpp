@@ -1,0 +1,90 @@
+#include "iprotocal.h"
+
+#include "ilogger.h"
+#include "ireceivefilter.h"
+#include "packrecvall.h"
+#include "wire.h"
+
+#include <QMap>
+#include <QMetaType>
+#include <QVariant>
+#include <mutex>
+
+void registerLinnetMetaTypes()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        qRegisterMetaType<QMap<QVariant, QVariant>>("QMap<QVariant,QVariant>");
+        qRegisterMetaType<packRecvAll*>("packRecvAll*");
+        qRegisterMetaType<QJsonObject>("QJsonObject");
+    });
+}
+
+IProtocal::IProtocal(IReceiveFilter* filter, ILogger* logger, QObject* parent)
+    : QObject(parent)
+    , m_logger(logger)
+    , m_filter(filter)
+{
+    registerLinnetMetaTypes();
+}
+
+IProtocal::~IProtocal()
+{
+    delete m_filter;
+}
+
+int IProtocal::onReceived(const QByteArray& bytes)
+{
+    if (!m_filter)
+        return 0;
+    if (!bytes.isEmpty())
+        m_filter->input(bytes);
+    int handled = 0;
+    QByteArray payload;
+    while (m_filter->nextFrame(payload)) {
+        QJsonObject reply;
+        QString error;
+        if (!Wire::parse(payload, reply, &error) || !reply.value(QStringLiteral("rsp")).isString()) {
+            log(LevelWarning, QStringLiteral("malformed frame skipped (%1): %2")
+                                  .arg(error.isEmpty() ? QStringLiteral("no rsp") : error,
+                                       QString::fromUtf8(payload.left(120))));
+            continue;
+        }
+        ++handled;
+        handleReply(reply);
+    }
+    return handled;
+}
+
+void IProtocal::setSender(std::function<void(const QByteArray&)> sender)
+{
+    m_sender = std::move(sender);
+}
+
+void IProtocal::stopReadFile(bool)
+{
+}
+
+void IProtocal::onLinkLost()
+{
+}
+
+void IProtocal::onCommandSent(const QJsonObject&)
+{
+}
+
+void IProtocal::onIdle(qint64)
+{
+}
+
+void IProtocal::send(const QByteArray& frame) const
+{
+    if (m_sender)
+        m_sender(frame);
+}
+
+void IProtocal::log(LoggerLevel_E level, const QString& text) const
+{
+    if (m_logger)
+        m_logger->LoggerWrite(level, text);
+}

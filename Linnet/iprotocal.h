@@ -1,0 +1,54 @@
+#pragma once
+
+#include "loggerlevel.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <functional>
+
+class IReceiveFilter;
+class ILogger;
+
+// One model group's side of the conversation: turns received frames into signals and builds
+// the commands (static builders in the subclasses). The protocol takes ownership of its filter
+// (allocate it with new). Its signals are emitted on the thread that runs the runner's
+// runOnce(); receivers on other threads get them queued.
+class IProtocal : public QObject
+{
+    Q_OBJECT
+public:
+    IProtocal(IReceiveFilter* filter, ILogger* logger, QObject* parent = nullptr);
+    ~IProtocal() override;
+
+    IReceiveFilter* receiveFilter() const { return m_filter; }
+
+    // Feeds bytes from the channel and handles every complete frame; returns how many frames
+    // were valid replies (malformed ones are logged and skipped).
+    int onReceived(const QByteArray& bytes);
+
+    // Where the protocol's own frames go (file-transfer answers); set by the runner.
+    void setSender(std::function<void(const QByteArray&)> sender);
+
+    // Abandons a file transfer in progress; with reportNow the failure is reported at once.
+    virtual void stopReadFile(bool reportNow);
+    // The link is gone: a transfer in progress fails.
+    virtual void onLinkLost();
+    // A command frame is about to go out (the runner shows every one).
+    virtual void onCommandSent(const QJsonObject& command);
+    // Called by the runner on every turn, so the protocol can notice stalled exchanges.
+    virtual void onIdle(qint64 nowMs);
+
+protected:
+    virtual void handleReply(const QJsonObject& reply) = 0;
+    void send(const QByteArray& frame) const;
+    void log(LoggerLevel_E level, const QString& text) const;
+
+    ILogger* m_logger;
+
+private:
+    IReceiveFilter* m_filter;
+    std::function<void(const QByteArray&)> m_sender;
+};
+
+// Registers the signal argument types for queued connections (done by every protocol).
+void registerLinnetMetaTypes();

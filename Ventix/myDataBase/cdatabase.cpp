@@ -1,0 +1,218 @@
+#include "cdatabase.h"
+
+#include "databaseschema.h"
+#include "namedstatement.h"
+#include "sqlitebatch.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QSqlError>
+#include <QThread>
+
+Q_LOGGING_CATEGORY(lcDataBase, "velmora.database")
+
+namespace {
+
+constexpr char DriverName[] = "QSQLITE";
+constexpr char DefaultFileName[] = "velmora.db";
+// Long enough for a batch of another connection to finish; a write then waits instead of failing.
+constexpr char ConnectOptions[] = "QSQLITE_BUSY_TIMEOUT=10000";
+
+// Holders per Qt connection name; guarded by connectionsMutex().
+QHash<QString, int>& holderCounts()
+{
+    static QHash<QString, int> counts;
+    return counts;
+}
+
+QMutex& connectionsMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+// The application thread uses the name as given; other threads get a name of their own.
+QString threadConnectionName(const QString& name)
+{
+    QThread* current = QThread::currentThread();
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || app->thread() == current)
+        return name;
+    return name + QStringLiteral("@thread-") + QString::number(reinterpret_cast<quintptr>(current), 16);
+}
+
+void configure(QSqlDatabase& db)
+{
+    QSqlQuery pragma(db);
+    // Write-ahead logging lets readers and the writer of the several connections work side by side.
+    if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
+        qCWarning(lcDataBase) << "cannot switch to write-ahead logging:" << pragma.lastError().text();
+    // Safe with WAL: a power loss may drop the last commits but never corrupts the file.
+    pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+}
+
+bool prepareAndRun(QSqlQuery& query, const NamedStatement& statement,
+                   const QMap<QVariant, QVariant>& binds)
+{
+    if (!query.prepare(statement.positionalSql()))
+        return false;
+    const QVector<QVariant> values = statement.values(binds);
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    return query.exec();
+}
+
+void logFailure(const QSqlQuery& query, const QString& sql)
+{
+    qCWarning(lcDataBase).noquote() << "statement failed:" << query.lastError().text() << "--" << sql;
+}
+
+bool isUsable(const QSqlDatabase& db, const QString& sql)
+{
+    if (db.isOpen())
+        return true;
+    qCWarning(lcDataBase).noquote() << "database not open, statement skipped:" << sql;
+    return false;
+}
+
+} // namespace
+
+CDataBase::CDataBase(QString connName)
+    : m_strConnName(std::move(connName))
+    , m_threadConnName(threadConnectionName(m_strConnName))
+{
+    QMutexLocker locker(&connectionsMutex());
+    int& holders = holderCounts()[m_threadConnName];
+    ++holders;
+    if (holders > 1) {
+        m_sqlConn = QSqlDatabase::database(m_threadConnName, false);
+    } else {
+        m_sqlConn = QSqlDatabase::addDatabase(QString::fromLatin1(DriverName), m_threadConnName);
+        m_sqlConn.setDatabaseName(databaseFilePath());
+        m_sqlConn.setConnectOptions(QString::fromLatin1(ConnectOptions));
+    }
+    // A connection an earlier holder could not open is tried again.
+    if (m_sqlConn.isOpen())
+        return;
+    if (!m_sqlConn.open()) {
+        qCWarning(lcDataBase).noquote() << "cannot open database" << m_sqlConn.databaseName() << "--"
+                                        << m_sqlConn.lastError().text();
+        return;
+    }
+    configure(m_sqlConn);
+    QString error;
+    if (!DatabaseSchema::apply(m_sqlConn, &error))
+        qCWarning(lcDataBase).noquote() << "cannot create the tables:" << error;
+}
+
+CDataBase::~CDataBase()
+{
+    QMutexLocker locker(&connectionsMutex());
+    m_sqlConn = QSqlDatabase();
+    auto it = holderCounts().find(m_threadConnName);
+    if (it == holderCounts().end() || --it.value() > 0)
+        return;
+    holderCounts().erase(it);
+    {
+        QSqlDatabase last = QSqlDatabase::database(m_threadConnName, false);
+        last.close();
+    }
+    QSqlDatabase::removeDatabase(m_threadConnName);
+}
+
+bool CDataBase::ExecuteSql(const QString& sql)
+{
+    return ExecuteSql(sql, {});
+}
+
+bool CDataBase::ExecuteSql(const QString& sql, const QMap<QVariant, QVariant>& binds)
+{
+    if (!isUsable(m_sqlConn, sql))
+        return false;
+    QSqlQuery query(m_sqlConn);
+    if (prepareAndRun(query, NamedStatement(sql), binds))
+        return true;
+    logFailure(query, sql);
+    return false;
+}
+
+bool CDataBase::ExecuteSqls(const QString& sql, const QList<QMap<QVariant, QVariant>>* rows)
+{
+    if (!rows || rows->isEmpty())
+        return true;
+    if (!isUsable(m_sqlConn, sql))
+        return false;
+
+    QSqlQuery transaction(m_sqlConn);
+    const bool inTransaction = transaction.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    if (!inTransaction)
+        logFailure(transaction, QStringLiteral("BEGIN IMMEDIATE"));
+
+    const NamedStatement statement(sql);
+    bool allWritten = true;
+    if (sqlite3* handle = SqliteBatch::handleOf(m_sqlConn)) {
+        QStringList errors;
+        SqliteBatch::run(handle, statement, *rows, errors);
+        for (const QString& error : errors)
+            qCWarning(lcDataBase).noquote() << "statement failed:" << error << "--" << sql;
+        allWritten = errors.isEmpty();
+    } else {
+        QSqlQuery query(m_sqlConn);
+        const bool prepared = query.prepare(statement.positionalSql());
+        if (!prepared) {
+            logFailure(query, sql);
+            allWritten = false;
+        }
+        for (int i = 0; prepared && i < rows->size(); ++i) {
+            const QVector<QVariant> values = statement.values(rows->at(i));
+            for (int position = 0; position < values.size(); ++position)
+                query.bindValue(position, values.at(position));
+            if (!query.exec()) {
+                logFailure(query, sql);
+                allWritten = false;
+            }
+        }
+    }
+
+    if (inTransaction && !transaction.exec(QStringLiteral("COMMIT"))) {
+        logFailure(transaction, QStringLiteral("COMMIT"));
+        transaction.exec(QStringLiteral("ROLLBACK"));
+        return false;
+    }
+    return allWritten;
+}
+
+QSqlQuery CDataBase::searchData(const QString& sql, const QMap<QVariant, QVariant>& binds)
+{
+    QSqlQuery query(m_sqlConn);
+    if (!isUsable(m_sqlConn, sql))
+        return query;
+    if (!prepareAndRun(query, NamedStatement(sql), binds)) {
+        logFailure(query, sql);
+        query.finish(); // yields no row
+    }
+    return query;
+}
+
+bool CDataBase::isOpen() const
+{
+    return m_sqlConn.isOpen();
+}
+
+QString CDataBase::connectionName() const
+{
+    return m_strConnName;
+}
+
+QString CDataBase::databaseFilePath()
+{
+    const QString fromEnvironment = qEnvironmentVariable("VELMORA_DB");
+    return fromEnvironment.isEmpty() ? QString::fromLatin1(DefaultFileName) : fromEnvironment;
+}
+
+QString CDataBase::toStoredDateTime(const QDateTime& dateTime)
+{
+    return dateTime.toLocalTime().toString(QString::fromLatin1(DateTimeFormat));
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+// One holder of a named connection to the program database (velmora.db in the working directory,
+// or the file $VELMORA_DB names). Constructing the first holder of a name opens the connection and
+// makes the seven tables exist with their seed rows; later holders of the same name share it and
+// the last one to go closes it. A holder created on another thread than the application's gets a
+// connection of its own, since a Qt SQL connection serves only the thread that opened it.
+//
+// Bind maps are keyed by placeholder text with its colon (":id_i"); keys the statement lacks are
+// ignored. Date-times are stored as "yyyy-MM-dd hh:mm:ss" local time whether bound as QDateTime or
+// given as that text, so time windows compare and sort correctly. Column look-ups on the returned
+// queries ignore case.
+class CDataBase
+{
+public:
+    explicit CDataBase(QString connName);
+    ~CDataBase();
+
+    CDataBase(const CDataBase&) = delete;
+    CDataBase& operator=(const CDataBase&) = delete;
+
+    // Runs one statement; false (and a logged error) when it failed.
+    bool ExecuteSql(const QString& sql);
+    bool ExecuteSql(const QString& sql, const QMap<QVariant, QVariant>& binds);
+    // Runs the statement once per row map, in list order, in one transaction that is committed even
+    // when single rows fail. Every placeholder is bound on every row: one a map lacks is bound as
+    // empty text, so no row inherits the previous row's values. The list is left as it is.
+    // True when every row and the commit succeeded.
+    bool ExecuteSqls(const QString& sql, const QList<QMap<QVariant, QVariant>>* rows);
+    // The executed query positioned before its first row; a failed one yields no row.
+    QSqlQuery searchData(const QString& sql, const QMap<QVariant, QVariant>& binds);
+
+    bool isOpen() const;
+    QString connectionName() const;
+
+    // The database file used by connections opened from now on.
+    static QString databaseFilePath();
+    // The one stored text form of date-times.
+    static QString toStoredDateTime(const QDateTime& dateTime);
+    static constexpr const char* DateTimeFormat = "yyyy-MM-dd hh:mm:ss";
+
+private:
+    QString m_strConnName;
+    QString m_threadConnName; // the Qt connection of this holder's thread
+    QSqlDatabase m_sqlConn;
+};

@@ -1,0 +1,211 @@
+#include "databaseschema.h"
+
+#include "sqlstatements.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+using Column = DatabaseSchema::Column;
+
+// Values are stored as delivered: TEXT keeps numbers the instrument sends as text unchanged and
+// date-times in their one text form "yyyy-MM-dd hh:mm:ss", which sorts and compares chronologically.
+Column text(const char* name)
+{
+    return {QString::fromLatin1(name), QStringLiteral("TEXT"), QString()};
+}
+
+Column integer(const char* name, const char* constraint = "")
+{
+    return {QString::fromLatin1(name), QStringLiteral("INTEGER"), QString::fromLatin1(constraint)};
+}
+
+QList<Column> texts(std::initializer_list<const char*> names)
+{
+    QList<Column> columns;
+    for (const char* name : names)
+        columns << text(name);
+    return columns;
+}
+
+QList<DatabaseSchema::Table> buildTables()
+{
+    QList<Column> measureData{integer("id_d", "UNIQUE"), integer("channel"), text("dataType"),
+                              text("language"), integer("id_i"), text("id_s")};
+    measureData << texts({"dataText", "dataJson", "jsonKey", "instrumentType", "instrumentNum",
+                          "measurePlace", "measureModel", "measureTime", "Ts", "Tm",
+                          "CalibratedSoundPressureLevel", "calibrationTime", "sensitivity",
+                          "measureRange", "LatitudeAndLongitude", "Latitude", "Longitude",
+                          "timeWeight", "frequentWeight", "roomType", "SampleFreq", "SampleCount",
+                          "LAFmax", "LCFmax", "LZFmax", "LASmax", "LCSmax", "LZSmax", "LAImax",
+                          "LCImax", "LZImax", "LAFmin", "LCFmin", "LZFmin", "LASmin", "LCSmin",
+                          "LZSmin", "LAImin", "LCImin", "LZImin", "LAI10max", "LCI10max",
+                          "LZI10max", "LAI10min", "LCI10min", "LZI10min", "LAeqT", "LCeqT", "LZeqT",
+                          "LApeek", "LZpeek", "LCpeek", "SELA", "SELC", "SELZ", "E", "LeqT", "Lmax",
+                          "Lmin", "SEL", "L5", "L10", "L50", "L90", "L95", "SD", "TWA", "LAVG",
+                          "LEX8h", "DOSE", "NLPeak120", "NLPeak130", "NLPeak140"});
+
+    QList<Column> instantTime{integer("id_i", "UNIQUE"), integer("channel")};
+    instantTime << texts({"id_s", "dataType", "filePath", "measureType", "measureTime",
+                          "measurePoint", "dataJSon", "dataText"});
+
+    QList<Column> soundRecord{integer("id_s", "UNIQUE"), integer("channel")};
+    soundRecord << texts({"soundPath", "measureType", "measureTime", "measurePoint", "soundInfo"});
+
+    QList<Column> correctInfo{integer("id_c")};
+    correctInfo << texts({"instrumentType", "instrumentNum", "calibrationTime", "humidity",
+                          "temperature", "atmosphericPressure", "microphoneModel", "microphoneNum",
+                          "freeFieldCorrection", "microphoneSensitivityLevel", "measureRange",
+                          "soundCalibrationSoundLevel", "calibrationSoundLevel",
+                          "calibrationFrequent"});
+
+    QList<Column> functionChoiseData{integer("functionType", "UNIQUE"), text("displayList"),
+                                     text("hideList")};
+
+    QList<Column> dataInfo{{QStringLiteral("instrumentType"), QStringLiteral("TEXT"),
+                            QStringLiteral("UNIQUE")}};
+    for (const QString& flag : SqlStatements::dataInfoFlagColumns())
+        dataInfo << Column{flag, QStringLiteral("INTEGER"), QStringLiteral("NOT NULL DEFAULT 0")};
+
+    QList<Column> transmissionInfo{text("instrumentType"), integer("isSerial"), integer("comNum"),
+                                   integer("BaudRate")};
+
+    return {{QStringLiteral("measureData"), measureData},
+            {QStringLiteral("instantTime"), instantTime},
+            {QStringLiteral("soundRecord"), soundRecord},
+            {QStringLiteral("correctInfo"), correctInfo},
+            {QStringLiteral("functionChoiseData"), functionChoiseData},
+            {QStringLiteral("dataInfo"), dataInfo},
+            {QStringLiteral("transmissionInfo"), transmissionInfo}};
+}
+
+QList<DatabaseSchema::ModelSeed> buildSeeds()
+{
+    const int flagCount = SqlStatements::dataInfoFlagColumns().size();
+    const int measureFFT = SqlStatements::dataInfoFlagColumns().indexOf(QStringLiteral("measureFFT"));
+    const int measureExport =
+        SqlStatements::dataInfoFlagColumns().indexOf(QStringLiteral("measureExport"));
+
+    // Sound level meters offer every page but FFT; the KVR8870 adds FFT; the dosimeter only
+    // has its exposure records. The function-template panel lets the user change these.
+    QList<bool> soundLevelMeter;
+    for (int i = 0; i < flagCount; ++i)
+        soundLevelMeter << (i != measureFFT);
+    const QList<bool> everything = QVector<bool>(flagCount, true).toList();
+    QList<bool> dosimeter = QVector<bool>(flagCount, false).toList();
+    dosimeter[measureExport] = true;
+
+    constexpr int serialBaud = 115200;
+    return {{QStringLiteral("LX-48C"), soundLevelMeter, true, 1, serialBaud},
+            {QStringLiteral("LX-803"), soundLevelMeter, true, 1, serialBaud},
+            {QStringLiteral("KVR3380"), soundLevelMeter, true, 1, serialBaud},
+            {QStringLiteral("RJP470"), soundLevelMeter, true, 1, serialBaud},
+            {QStringLiteral("KVR7730"), dosimeter, true, 1, serialBaud},
+            {QStringLiteral("KVR8870"), everything, false, 0, 0}};
+}
+
+bool run(QSqlQuery& query, const QString& sql, QString* error)
+{
+    if (query.exec(sql))
+        return true;
+    if (error)
+        *error = query.lastError().text() + QStringLiteral(" (") + sql + QLatin1Char(')');
+    return false;
+}
+
+bool seed(QSqlDatabase& db, QString* error)
+{
+    QStringList dataInfoColumns{QStringLiteral("instrumentType")};
+    dataInfoColumns << SqlStatements::dataInfoFlagColumns();
+    QStringList placeholders;
+    for (const QString& column : dataInfoColumns)
+        placeholders << SqlStatements::placeholder(column);
+
+    QSqlQuery dataInfo(db);
+    dataInfo.prepare(QStringLiteral("INSERT OR IGNORE INTO dataInfo(%1)VALUES(%2)")
+                         .arg(dataInfoColumns.join(QLatin1Char(',')), placeholders.join(QLatin1Char(','))));
+    // A model the user already has a connection row for keeps it; the seed only fills gaps.
+    QSqlQuery transmission(db);
+    transmission.prepare(QStringLiteral(
+        "INSERT INTO transmissionInfo(instrumentType,isSerial,comNum,BaudRate) "
+        "SELECT :instrumentType,:isSerial,:comNum,:BaudRate WHERE NOT EXISTS "
+        "(SELECT 1 FROM transmissionInfo WHERE instrumentType=:instrumentType)"));
+
+    for (const DatabaseSchema::ModelSeed& model : DatabaseSchema::modelSeeds()) {
+        dataInfo.bindValue(QStringLiteral(":instrumentType"), model.instrumentType);
+        for (int i = 0; i < model.flags.size(); ++i)
+            dataInfo.bindValue(placeholders.at(i + 1), model.flags.at(i) ? 1 : 0);
+        transmission.bindValue(QStringLiteral(":instrumentType"), model.instrumentType);
+        transmission.bindValue(QStringLiteral(":isSerial"), model.isSerial ? 1 : 0);
+        transmission.bindValue(QStringLiteral(":comNum"), model.comNum);
+        transmission.bindValue(QStringLiteral(":BaudRate"), model.baudRate);
+        for (QSqlQuery* query : {&dataInfo, &transmission}) {
+            if (!query->exec()) {
+                if (error)
+                    *error = query->lastError().text();
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QStringList DatabaseSchema::Table::columnNames() const
+{
+    QStringList names;
+    for (const Column& column : columns)
+        names << column.name;
+    return names;
+}
+
+QString DatabaseSchema::Table::createStatement() const
+{
+    QStringList definitions;
+    for (const Column& column : columns)
+        definitions << QStringList{column.name, column.type, column.constraint}.join(QLatin1Char(' ')).trimmed();
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1(%2)").arg(name, definitions.join(QLatin1Char(',')));
+}
+
+const QList<DatabaseSchema::Table>& DatabaseSchema::tables()
+{
+    static const QList<Table> all = buildTables();
+    return all;
+}
+
+const DatabaseSchema::Table* DatabaseSchema::table(const QString& name)
+{
+    for (const Table& t : tables()) {
+        if (t.name == name)
+            return &t;
+    }
+    return nullptr;
+}
+
+const QList<DatabaseSchema::ModelSeed>& DatabaseSchema::modelSeeds()
+{
+    static const QList<ModelSeed> seeds = buildSeeds();
+    return seeds;
+}
+
+bool DatabaseSchema::apply(QSqlDatabase& db, QString* error)
+{
+    QSqlQuery query(db);
+    // IMMEDIATE takes the write lock at once, so two connections starting together queue on the
+    // busy timeout instead of failing on a lock upgrade.
+    if (!run(query, QStringLiteral("BEGIN IMMEDIATE"), error))
+        return false;
+    bool ok = true;
+    for (const Table& t : tables()) {
+        ok = run(query, t.createStatement(), error);
+        if (!ok)
+            break;
+    }
+    ok = ok && seed(db, error);
+    query.exec(ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+    return ok;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QSqlDatabase;
+
+// The seven tables of the program database and the rows that must exist before anything runs.
+// Applied by CDataBase each time it opens a connection; creating and seeding only add what is missing.
+class DatabaseSchema
+{
+public:
+    struct Column
+    {
+        QString name;
+        QString type; // declared SQLite type; it decides the stored form of bound values
+        QString constraint;
+    };
+
+    struct Table
+    {
+        QString name;
+        QList<Column> columns;
+
+        QStringList columnNames() const;
+        QString createStatement() const;
+    };
+
+    // One seeded model: its dataInfo function flags (in the order of SqlStatements::dataInfoFlagColumns())
+    // and its single transmissionInfo row.
+    struct ModelSeed
+    {
+        QString instrumentType;
+        QList<bool> flags;
+        bool isSerial;
+        int comNum;
+        int baudRate;
+    };
+
+    static const QList<Table>& tables();
+    static const Table* table(const QString& name);
+    static const QList<ModelSeed>& modelSeeds();
+
+    // Creates the missing tables and seed rows in one transaction; false (and nothing changed) on error.
+    static bool apply(QSqlDatabase& db, QString* error = nullptr);
+};

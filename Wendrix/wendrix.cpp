@@ -1,0 +1,3 @@
+#include "wendrix.h"
+
+Wendrix::Wendrix() = default;

@@ -1,0 +1,493 @@
+#include "appsettings.h"
+#include "cdatabase.h"
+#include "databaseschema.h"
+#include "namedstatement.h"
+#include "sqlstatements.h"
+
+#include <QDir>
+#include <QSet>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+using Row = QMap<QVariant, QVariant>;
+
+namespace {
+
+QStringList tableColumns(CDataBase& db, const QString& table)
+{
+    QStringList names;
+    QSqlQuery info = db.searchData(QStringLiteral("PRAGMA table_info(%1)").arg(table), {});
+    while (info.next())
+        names << info.value("name").toString();
+    return names;
+}
+
+int rowCount(CDataBase& db, const QString& table)
+{
+    QSqlQuery count = db.searchData(QStringLiteral("select count(*) from %1").arg(table), {});
+    return count.next() ? count.value(0).toInt() : -1;
+}
+
+// A row map carrying every placeholder of the statement, each with a value of its own.
+Row fullRow(const QString& sql, int id)
+{
+    Row row;
+    const NamedStatement statement(sql);
+    for (const QString& name : statement.placeholders())
+        row[name] = name.mid(1) + QLatin1Char('-') + QString::number(id);
+    for (const char* key : {":id_d", ":id_i", ":id_s", ":id_c", ":channel"})
+        row[QString::fromLatin1(key)] = id;
+    row[QStringLiteral(":measureTime")] = QStringLiteral("2024-03-01 08:00:00");
+    row[QStringLiteral(":calibrationTime")] = QStringLiteral("2024-02-01 08:00:00");
+    return row;
+}
+
+} // namespace
+
+class TestCDataBase : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void createsTheSevenTables_data();
+    void createsTheSevenTables();
+    void seedsEveryModelOnce();
+    void insertStatementsMatchTheSchema_data();
+    void insertStatementsMatchTheSchema();
+    void exposurePeaksComeFromPeakKeys();
+    void batchBindsEveryPlaceholderOnEveryRow();
+    void batchKeepsOrderAndSurvivesFailingRows();
+    void batchStoresValuesAsSingleStatementsDo_data();
+    void batchStoresValuesAsSingleStatementsDo();
+    void timeWindowIncludesBothEnds_data();
+    void timeWindowIncludesBothEnds();
+    void columnLookupIgnoresCase();
+    void columnChoiceUpsertLeavesOneRow();
+    void failuresAreReportedNotThrown();
+    void placeholdersInQuotesAreText();
+    void holdersOfOneNameShareAndCloseLast();
+    void otherThreadGetsItsOwnConnection();
+    void settingsDefaultsAndWrites();
+
+private:
+    QTemporaryDir m_dir;
+    int m_fileNumber = 0;
+};
+
+void TestCDataBase::init()
+{
+    QVERIFY(m_dir.isValid());
+    qputenv("VELMORA_DB", m_dir.filePath(QStringLiteral("db%1.sqlite").arg(++m_fileNumber)).toUtf8());
+}
+
+void TestCDataBase::createsTheSevenTables_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("columns");
+
+    QTest::newRow("measureData") << "measureData" << QStringList{
+        "id_d", "channel", "dataType", "language", "id_i", "id_s", "dataText", "dataJson",
+        "jsonKey", "instrumentType", "instrumentNum", "measurePlace", "measureModel",
+        "measureTime", "Ts", "Tm", "CalibratedSoundPressureLevel", "calibrationTime",
+        "sensitivity", "measureRange", "LatitudeAndLongitude", "Latitude", "Longitude",
+        "timeWeight", "frequentWeight", "roomType", "SampleFreq", "SampleCount", "LAFmax",
+        "LCFmax", "LZFmax", "LASmax", "LCSmax", "LZSmax", "LAImax", "LCImax", "LZImax", "LAFmin",
+        "LCFmin", "LZFmin", "LASmin", "LCSmin", "LZSmin", "LAImin", "LCImin", "LZImin",
+        "LAI10max", "LCI10max", "LZI10max", "LAI10min", "LCI10min", "LZI10min", "LAeqT", "LCeqT",
+        "LZeqT", "LApeek", "LZpeek", "LCpeek", "SELA", "SELC", "SELZ", "E", "LeqT", "Lmax",
+        "Lmin", "SEL", "L5", "L10", "L50", "L90", "L95", "SD", "TWA", "LAVG", "LEX8h", "DOSE",
+        "NLPeak120", "NLPeak130", "NLPeak140"};
+    QTest::newRow("instantTime") << "instantTime" << QStringList{
+        "id_i", "channel", "id_s", "dataType", "filePath", "measureType", "measureTime",
+        "measurePoint", "dataJSon", "dataText"};
+    QTest::newRow("soundRecord") << "soundRecord" << QStringList{
+        "id_s", "channel", "soundPath", "measureType", "measureTime", "measurePoint", "soundInfo"};
+    QTest::newRow("correctInfo") << "correctInfo" << QStringList{
+        "id_c", "instrumentType", "instrumentNum", "calibrationTime", "humidity", "temperature",
+        "atmosphericPressure", "microphoneModel", "microphoneNum", "freeFieldCorrection",
+        "microphoneSensitivityLevel", "measureRange", "soundCalibrationSoundLevel",
+        "calibrationSoundLevel", "calibrationFrequent"};
+    QTest::newRow("functionChoiseData") << "functionChoiseData"
+                                        << QStringList{"functionType", "displayList", "hideList"};
+    QTest::newRow("dataInfo") << "dataInfo" << QStringList{
+        "instrumentType", "measureSta", "measureAll", "measure1OCT", "measure3OCT",
+        "measureExport", "measureFFT", "measure24H", "measureINDOOR", "instantSta", "instantAll",
+        "instant1OCT", "instant3OCT", "instantINDOOR", "instantIExport", "realTimeSta",
+        "realTimeAll", "realTime1OCT", "realTime3OCT", "sound"};
+    QTest::newRow("transmissionInfo") << "transmissionInfo"
+                                      << QStringList{"instrumentType", "isSerial", "comNum", "BaudRate"};
+}
+
+void TestCDataBase::createsTheSevenTables()
+{
+    QFETCH(QString, table);
+    QFETCH(QStringList, columns);
+    CDataBase db(QStringLiteral("sqlConn_schema"));
+    QVERIFY(db.isOpen());
+    const QStringList actual = tableColumns(db, table);
+    QCOMPARE(actual.size(), columns.size());
+    QCOMPARE(QSet<QString>(actual.begin(), actual.end()), QSet<QString>(columns.begin(), columns.end()));
+}
+
+void TestCDataBase::seedsEveryModelOnce()
+{
+    const QStringList models{"LX-48C", "LX-803", "KVR3380", "RJP470", "KVR7730", "KVR8870"};
+    {
+        CDataBase first(QStringLiteral("sqlConn_seedA"));
+        // A user's change to a seeded row must survive the next start.
+        QVERIFY(first.ExecuteSql(SqlStatements::updateDataInfo,
+                                 Row{{":instrumentType", "LX-48C"}, {":sound", 0}}));
+    }
+    CDataBase db(QStringLiteral("sqlConn_seedB")); // opens the same file again: seeding runs again
+    QCOMPARE(rowCount(db, "dataInfo"), models.size());
+    QCOMPARE(rowCount(db, "transmissionInfo"), models.size());
+
+    for (const QString& model : models) {
+        QSqlQuery link = db.searchData(SqlStatements::selectTransmissionInfo, Row{{":instrumentType", model}});
+        QVERIFY2(link.next(), qPrintable(model));
+        const bool usb = model == QLatin1String("KVR8870");
+        QCOMPARE(link.value("isSerial").toBool(), !usb);
+        if (!usb) {
+            QVERIFY(link.value("comNum").toInt() > 0);
+            QCOMPARE(link.value("BaudRate").toInt(), 115200);
+        }
+        QVERIFY(!link.next());
+
+        QSqlQuery info = db.searchData(SqlStatements::selectDataInfo, Row{{":instrumentType", model}});
+        QVERIFY2(info.next(), qPrintable(model));
+    }
+    QSqlQuery edited = db.searchData(SqlStatements::selectDataInfo, Row{{":instrumentType", "LX-48C"}});
+    QVERIFY(edited.next());
+    QCOMPARE(edited.value("sound").toBool(), false);
+}
+
+void TestCDataBase::insertStatementsMatchTheSchema_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("columnCount");
+
+    QTest::newRow("total values") << SqlStatements::insertTotalData() << "measureData" << 57;
+    QTest::newRow("statistics") << SqlStatements::insertStatData() << "measureData" << 35;
+    QTest::newRow("exposure") << SqlStatements::insertExposeData() << "measureData" << 40;
+    QTest::newRow("other kinds") << SqlStatements::insertOtherData() << "measureData" << 28;
+    QTest::newRow("KVR7730") << SqlStatements::insertKVR7730Data() << "measureData" << 30;
+    QTest::newRow("instant data") << SqlStatements::insertInstantTime() << "instantTime" << 8;
+    QTest::newRow("recordings") << SqlStatements::insertSoundRecord() << "soundRecord" << 6;
+    QTest::newRow("calibration") << SqlStatements::insertCorrectInfo() << "correctInfo" << 15;
+}
+
+void TestCDataBase::insertStatementsMatchTheSchema()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, table);
+    QFETCH(int, columnCount);
+
+    const QStringList placeholders = NamedStatement(sql).placeholders();
+    QCOMPARE(placeholders.size(), columnCount);
+    QCOMPARE(QSet<QString>(placeholders.begin(), placeholders.end()).size(), columnCount);
+    QVERIFY(sql.startsWith(QStringLiteral("INSERT INTO %1(").arg(table)));
+
+    CDataBase db(QStringLiteral("sqlConn_inserts"));
+    QVERIFY(db.ExecuteSql(sql, fullRow(sql, 7)));
+    QCOMPARE(rowCount(db, table), 1);
+}
+
+void TestCDataBase::exposurePeaksComeFromPeakKeys()
+{
+    CDataBase db(QStringLiteral("sqlConn_peaks"));
+    Row row = fullRow(SqlStatements::insertExposeData(), 1);
+    QVERIFY(row.contains(":LApeak") && row.contains(":LCpeak") && row.contains(":LZpeak"));
+    QVERIFY(!row.contains(":LApeek"));
+    row[":LApeak"] = "131.2";
+    row[":LCpeak"] = "132.4";
+    row[":LZpeak"] = "133.6";
+    QVERIFY(db.ExecuteSql(SqlStatements::insertExposeData(), row));
+
+    QSqlQuery stored = db.searchData(SqlStatements::selectMeasureDataById, Row{{":id_d", 1}});
+    QVERIFY(stored.next());
+    QCOMPARE(stored.value("LApeek").toString(), QStringLiteral("131.2"));
+    QCOMPARE(stored.value("LCpeek").toString(), QStringLiteral("132.4"));
+    QCOMPARE(stored.value("LZpeek").toString(), QStringLiteral("133.6"));
+}
+
+void TestCDataBase::batchBindsEveryPlaceholderOnEveryRow()
+{
+    CDataBase db(QStringLiteral("sqlConn_carry"));
+    Row indoor = fullRow(SqlStatements::insertOtherData(), 1);
+    indoor[":roomType"] = "bedroom";
+    indoor[":SampleFreq"] = "48000";
+    Row octave = fullRow(SqlStatements::insertOtherData(), 2);
+    octave.remove(":roomType");
+    octave.remove(":SampleFreq");
+    octave.remove(":measurePlace");
+    const QList<Row> rows{indoor, octave};
+    QVERIFY(db.ExecuteSqls(SqlStatements::insertOtherData(), &rows));
+    QCOMPARE(rows.size(), 2); // the caller's list is left alone
+
+    QSqlQuery second = db.searchData(SqlStatements::selectMeasureDataById, Row{{":id_d", 2}});
+    QVERIFY(second.next());
+    QCOMPARE(second.value("roomType").toString(), QString());
+    QCOMPARE(second.value("SampleFreq").toString(), QString());
+    QCOMPARE(second.value("measurePlace").toString(), QString());
+    QCOMPARE(second.value("timeWeight").toString(), QStringLiteral("timeWeight-2"));
+    QSqlQuery first = db.searchData(SqlStatements::selectMeasureDataById, Row{{":id_d", 1}});
+    QVERIFY(first.next());
+    QCOMPARE(first.value("roomType").toString(), QStringLiteral("bedroom"));
+}
+
+void TestCDataBase::batchKeepsOrderAndSurvivesFailingRows()
+{
+    CDataBase db(QStringLiteral("sqlConn_batch"));
+    const QList<Row> none;
+    QVERIFY(db.ExecuteSqls(SqlStatements::insertSoundRecord(), &none));
+    QVERIFY(db.ExecuteSqls(SqlStatements::insertSoundRecord(), nullptr));
+    QCOMPARE(rowCount(db, "soundRecord"), 0);
+
+    // The middle row repeats an identifier: it fails, the others are committed all the same.
+    const QList<Row> rows{{{":id_s", 3}, {":soundPath", "/c.wav"}},
+                          {{":id_s", 1}, {":soundPath", "/a.wav"}},
+                          {{":id_s", 3}, {":soundPath", "/dup.wav"}},
+                          {{":id_s", 2}, {":soundPath", "/b.wav"}}};
+    QVERIFY(!db.ExecuteSqls(SqlStatements::insertSoundRecord(), &rows));
+    QStringList paths;
+    QSqlQuery all = db.searchData(QStringLiteral("select soundPath from soundRecord order by rowid"), {});
+    while (all.next())
+        paths << all.value("soundPath").toString();
+    QCOMPARE(paths, (QStringList{"/c.wav", "/a.wav", "/b.wav"}));
+}
+
+void TestCDataBase::batchStoresValuesAsSingleStatementsDo_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("storedType"); // SQLite's typeof() in the TEXT column
+    QTest::addColumn<QString>("storedText");
+
+    QTest::newRow("ascii text") << QVariant("81.5") << "text" << "81.5";
+    QTest::newRow("chinese text") << QVariant(QStringLiteral("车间一号测点")) << "text" << "车间一号测点";
+    QTest::newRow("text outside the BMP") << QVariant(QStringLiteral("a\U0001F50Ab")) << "text"
+                                          << QStringLiteral("a\U0001F50Ab");
+    QTest::newRow("empty text") << QVariant(QStringLiteral("")) << "text" << "";
+    QTest::newRow("null") << QVariant() << "null" << "";
+    QTest::newRow("int") << QVariant(42) << "text" << "42";
+    QTest::newRow("double") << QVariant(93.25) << "text" << "93.25";
+    QTest::newRow("bool") << QVariant(true) << "text" << "1";
+    QTest::newRow("date-time") << QVariant(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58))) << "text"
+                               << "2024-02-29 23:59:58";
+}
+
+void TestCDataBase::batchStoresValuesAsSingleStatementsDo()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, storedType);
+    QFETCH(QString, storedText);
+
+    // The batch writes through its own fast path; one row through ExecuteSql, one through ExecuteSqls.
+    CDataBase db(QStringLiteral("sqlConn_values"));
+    QVERIFY(db.ExecuteSql(SqlStatements::insertOtherData(), Row{{":id_d", 1}, {":roomType", value}}));
+    const QList<Row> batch{Row{{":id_d", 2}, {":roomType", value}}};
+    QVERIFY(db.ExecuteSqls(SqlStatements::insertOtherData(), &batch));
+
+    QSqlQuery stored = db.searchData(
+        QStringLiteral("select typeof(roomType) as kind, roomType from measureData order by id_d"), {});
+    for (int id = 1; id <= 2; ++id) {
+        QVERIFY(stored.next());
+        QCOMPARE(stored.value("kind").toString(), storedType);
+        QCOMPARE(stored.value("roomType").toString(), storedText);
+    }
+}
+
+void TestCDataBase::timeWindowIncludesBothEnds_data()
+{
+    QTest::addColumn<bool>("bindAsDateTime");
+    QTest::newRow("stored from QDateTime") << true;
+    QTest::newRow("stored from text") << false;
+}
+
+void TestCDataBase::timeWindowIncludesBothEnds()
+{
+    QFETCH(bool, bindAsDateTime);
+    CDataBase db(QStringLiteral("sqlConn_window"));
+    const QDateTime begin(QDate(2024, 5, 1), QTime(9, 0, 0));
+    const QDateTime end(QDate(2024, 5, 1), QTime(17, 30, 0));
+    const QList<QDateTime> times{begin.addSecs(-1), begin, begin.addSecs(3600), end, end.addSecs(1)};
+    QList<Row> rows;
+    for (int i = 0; i < times.size(); ++i) {
+        Row row{{":id_d", i + 1}, {":channel", 1}, {":dataType", "TolData"}};
+        row[":measureTime"] = bindAsDateTime ? QVariant(times.at(i))
+                                             : QVariant(times.at(i).toString("yyyy-MM-dd hh:mm:ss"));
+        rows << row;
+    }
+    QVERIFY(db.ExecuteSqls(SqlStatements::insertTotalData(), &rows));
+
+    QSqlQuery window = db.searchData(SqlStatements::selectMeasureDataInWindow,
+                                     Row{{":dataType", "TolData"}, {":beginTime", begin},
+                                         {":endTime", end}, {":channel", 1}});
+    QList<int> ids;
+    while (window.next()) {
+        ids << window.value("id_d").toInt();
+        // Readers turn the stored text back into a date-time.
+        QCOMPARE(window.value("measureTime").toDateTime(), times.at(ids.last() - 1));
+    }
+    QCOMPARE(ids, (QList<int>{4, 3, 2})); // newest first, both ends included
+}
+
+void TestCDataBase::columnLookupIgnoresCase()
+{
+    CDataBase db(QStringLiteral("sqlConn_case"));
+    Row record = fullRow(SqlStatements::insertTotalData(), 5);
+    record[":dataJson"] = "{\"a\":1}";
+    QVERIFY(db.ExecuteSql(SqlStatements::insertTotalData(), record));
+    QVERIFY(db.ExecuteSql(SqlStatements::insertInstantTime(), Row{{":id_i", 9}}));
+    QVERIFY(db.ExecuteSql(SqlStatements::updateInstantTimeJson, Row{{":id_i", 9}, {":dataJSon", "[1,2]"}}));
+
+    QSqlQuery measure = db.searchData(SqlStatements::selectMeasureDataById, Row{{":id_d", 5}});
+    QVERIFY(measure.next());
+    QCOMPARE(measure.value("datajson").toString(), QStringLiteral("{\"a\":1}"));
+    QSqlQuery instant = db.searchData(SqlStatements::selectInstantTimeById, Row{{":id_i", 9}});
+    QVERIFY(instant.next());
+    QCOMPARE(instant.value("dataJson").toString(), QStringLiteral("[1,2]"));
+}
+
+void TestCDataBase::columnChoiceUpsertLeavesOneRow()
+{
+    CDataBase db(QStringLiteral("sqlConn_choice"));
+    auto save = [&db](const QString& display, const QString& hide) {
+        const Row binds{{":functionType", 3}, {":displayList", display}, {":hideList", hide}};
+        QSqlQuery existing = db.searchData(SqlStatements::selectFunctionChoise, binds);
+        QVERIFY(db.ExecuteSql(existing.next() ? SqlStatements::updateFunctionChoise
+                                              : SqlStatements::insertFunctionChoise, binds));
+    };
+    save("a;b", "c");
+    save("a", "b;c");
+    QCOMPARE(rowCount(db, "functionChoiseData"), 1);
+    QSqlQuery row = db.searchData(SqlStatements::selectFunctionChoise, Row{{":functionType", 3}});
+    QVERIFY(row.next());
+    QCOMPARE(row.value("displayList").toString(), QStringLiteral("a"));
+    QCOMPARE(row.value("hideList").toString(), QStringLiteral("b;c"));
+}
+
+void TestCDataBase::failuresAreReportedNotThrown()
+{
+    CDataBase db(QStringLiteral("sqlConn_fail"));
+    QVERIFY(!db.ExecuteSql(QStringLiteral("insert into noSuchTable(a)VALUES(:a)"), Row{{":a", 1}}));
+    QSqlQuery broken = db.searchData(QStringLiteral("select * from noSuchTable"), {});
+    QVERIFY(!broken.next());
+    // A key the statement does not use is ignored; the rest is bound.
+    QVERIFY(db.ExecuteSql(SqlStatements::insertSoundRecord(),
+                          Row{{":id_s", 4}, {":soundPath", "/x.wav"}, {":dataType", "unused"}}));
+    QSqlQuery stored = db.searchData(SqlStatements::selectSoundRecordById, Row{{":id_s", "4"}});
+    QVERIFY(stored.next());
+    QCOMPARE(stored.value("soundPath").toString(), QStringLiteral("/x.wav"));
+
+    // A database that cannot be opened: every call returns, reports failure, and finds nothing.
+    qputenv("VELMORA_DB", m_dir.filePath(QStringLiteral("no/such/folder/x.db")).toUtf8());
+    CDataBase unopened(QStringLiteral("sqlConn_unopened"));
+    QVERIFY(!unopened.isOpen());
+    QVERIFY(!unopened.ExecuteSql(SqlStatements::deleteMeasureData));
+    const QList<Row> rows{Row{{":id_s", 1}}};
+    QVERIFY(!unopened.ExecuteSqls(SqlStatements::insertSoundRecord(), &rows));
+    QVERIFY(!unopened.searchData(SqlStatements::selectCorrectInfo, {}).next());
+
+    QVERIFY(SqlStatements::deleteAllRowsOf(QStringLiteral("dataInfo")).isEmpty());
+    QVERIFY(SqlStatements::deleteAllRowsOf(QStringLiteral("measureData; DROP TABLE dataInfo")).isEmpty());
+}
+
+void TestCDataBase::placeholdersInQuotesAreText()
+{
+    const NamedStatement statement(
+        QStringLiteral("select * from t where a=:a AND b=':notA' AND c=\":nor\" AND d=:a"));
+    QCOMPARE(statement.placeholders(), (QStringList{":a", ":a"}));
+    QCOMPARE(statement.positionalSql(),
+             QStringLiteral("select * from t where a=? AND b=':notA' AND c=\":nor\" AND d=?"));
+}
+
+void TestCDataBase::holdersOfOneNameShareAndCloseLast()
+{
+    const QString name = QStringLiteral("sqlConn_shared");
+    auto* first = new CDataBase(name);
+    auto* second = new CDataBase(name);
+    QVERIFY(first->ExecuteSql(SqlStatements::insertSoundRecord(), Row{{":id_s", 1}}));
+    QVERIFY(second->ExecuteSql(SqlStatements::insertSoundRecord(), Row{{":id_s", 2}}));
+    delete first;
+    QVERIFY(QSqlDatabase::contains(name));
+    QVERIFY(second->isOpen());
+    QVERIFY(second->ExecuteSql(SqlStatements::insertSoundRecord(), Row{{":id_s", 3}}));
+    QCOMPARE(rowCount(*second, "soundRecord"), 3);
+    delete second;
+    QVERIFY(!QSqlDatabase::contains(name));
+
+    CDataBase again(name); // a name can be opened again after its last holder went
+    QCOMPARE(rowCount(again, "soundRecord"), 3);
+}
+
+void TestCDataBase::otherThreadGetsItsOwnConnection()
+{
+    // Both threads write batches at the same time on one name; no write may be lost to a lock.
+    const QString name = QStringLiteral("sqlConn_threads");
+    CDataBase gui(name);
+    auto batchesFrom = [](int firstId) {
+        QList<QList<Row>> batches;
+        for (int b = 0; b < 20; ++b) {
+            QList<Row> batch;
+            for (int i = 0; i < 50; ++i)
+                batch << Row{{":id_s", firstId + b * 50 + i}, {":soundPath", "/r.wav"}};
+            batches << batch;
+        }
+        return batches;
+    };
+
+    bool workerWroteAll = true;
+    QThread* worker = QThread::create([&] {
+        CDataBase own(name);
+        for (const QList<Row>& batch : batchesFrom(100000))
+            workerWroteAll = own.ExecuteSqls(SqlStatements::insertSoundRecord(), &batch) && workerWroteAll;
+    });
+    worker->start();
+    for (const QList<Row>& batch : batchesFrom(1))
+        QVERIFY(gui.ExecuteSqls(SqlStatements::insertSoundRecord(), &batch));
+    QVERIFY(worker->wait(60000));
+    delete worker;
+
+    QVERIFY(workerWroteAll);
+    QCOMPARE(rowCount(gui, "soundRecord"), 2000);
+    QVERIFY(gui.isOpen());
+}
+
+void TestCDataBase::settingsDefaultsAndWrites()
+{
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(work.path()));
+
+    QCOMPARE(AppSettings::filePath(), QStringLiteral("translations/serverAddress.ini"));
+    QCOMPARE(AppSettings::language(), 0);
+    QCOMPARE(AppSettings::serverAddress(), QString());
+    QCOMPARE(AppSettings::serverPort(), 0);
+    QCOMPARE(AppSettings::magnification(), 0);
+
+    AppSettings::setLanguage(1);
+    AppSettings::setMagnification(4);
+    QVERIFY(QFile::exists(work.filePath("translations/serverAddress.ini")));
+    QCOMPARE(AppSettings::language(), 1);
+    QCOMPARE(AppSettings::magnification(), 4);
+
+    {
+        QSettings file(work.filePath("translations/serverAddress.ini"), QSettings::IniFormat);
+        QCOMPARE(file.value("Language/language").toInt(), 1);
+        file.setValue("ip/first", "192.168.1.20");
+        file.setValue("port/open", 8080);
+    }
+    QCOMPARE(AppSettings::serverAddress(), QStringLiteral("192.168.1.20"));
+    QCOMPARE(AppSettings::serverPort(), 8080);
+
+    QVERIFY(QDir::setCurrent(previous));
+}
+
+QTEST_GUILESS_MAIN(TestCDataBase)
+#include "tst_cdatabase.moc"

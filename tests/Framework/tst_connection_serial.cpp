@@ -1,0 +1,349 @@
+// The host against the simulated LX-48C over a pseudo-terminal ("COM1" through
+// $VELMORA_SERIAL_DIR): connecting, the keep-alive, downloads, cancel, file fetch and every
+// failure of the link.
+#include "connectionfixture.h"
+
+#include <QCryptographicHash>
+
+using namespace connection_test;
+
+namespace {
+
+const QString kModel = QStringLiteral("LX-48C");
+const QString kSerial = QStringLiteral("SN4821");
+const QString kMeasure = QStringLiteral("PluginMeasuer");
+
+QList<qint64> commandTimes(const QString& logPath, const QString& command)
+{
+    QList<qint64> times;
+    QFile file(logPath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return times;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() >= 2 && parts.at(1) == command.toUtf8())
+            times << parts.at(0).toLongLong();
+    }
+    return times;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestConnectionSerial : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void choosingConnectsAndKeepsTheLinkAlive();
+    void downloadStoresEveryRowBeforeFinishing();
+    void cancelMidDownloadKeepsWhatArrived();
+    void linkLossMidDownloadKeepsWhatArrived();
+    void lx803Download();
+    void fileFetch_data();
+    void fileFetch();
+    void fetchWithoutAFileLinkIsAnsweredAtOnce();
+    void mutedReplyTimesOut();
+    void silentInstrumentFailsAfterTheConnectTimer();
+    void channelLossTellsEveryPage();
+
+private:
+    // Plays the LX-48C on COM1 with the tree of m_tree and the extra switches.
+    void startInstrument(const QStringList& extra = {}, const QString& model = kModel, const QString& tree = {});
+    void chooseAndConnect(const QString& model = kModel);
+    // Records the page was told about before the finish message.
+    int reportedRecords(qint64 mark) const;
+
+    ProgramUnderTest m_program;
+    std::unique_ptr<InstrumentSim> m_sim;
+    QString m_tree;
+    QString m_simLog;
+    TreeCounts m_counts;
+};
+
+void TestConnectionSerial::initTestCase()
+{
+    QVERIFY(m_program.start());
+    m_tree = m_program.workPath(QStringLiteral("tree"));
+    m_simLog = m_program.workPath(QStringLiteral("sim-commands.log"));
+    QProcess generator;
+    generator.start(InstrumentSim::program(), {"--model", kModel, "--serial", kSerial, "--generate", "40",
+                                               "--per-folder", "4", "--root", m_tree, "--generate-only"});
+    QVERIFY(generator.waitForFinished(20000));
+    m_counts = countTree(m_tree);
+    QCOMPARE(m_counts.records, 40);
+    QVERIFY(m_counts.instant > 0);
+    QVERIFY(m_counts.sounds > 0);
+}
+
+void TestConnectionSerial::cleanupTestCase()
+{
+    m_sim.reset();
+    m_program.stop();
+}
+
+void TestConnectionSerial::cleanup()
+{
+    m_program.endConnection();
+    m_sim.reset();
+    QFile::remove(m_simLog);
+}
+
+void TestConnectionSerial::startInstrument(const QStringList& extra, const QString& model, const QString& tree)
+{
+    m_sim = std::make_unique<InstrumentSim>();
+    const QString link = m_program.workPath(QStringLiteral("serial/COM1"));
+    QFile::remove(link);
+    QVERIFY2(m_sim->start(QStringList{"--model", model, "--serial", kSerial, "--root", tree.isEmpty() ? m_tree : tree,
+                                      "--pty", link, "--log", m_simLog} + extra),
+             m_sim->errors().constData());
+}
+
+void TestConnectionSerial::chooseAndConnect(const QString& model)
+{
+    const qint64 mark = m_program.mark();
+    ProgramUnderTest::send(QStringLiteral("PluginChoose"), QStringLiteral("ChoseData"), model);
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("connectInfo"), 20000, broadcastIds().size()));
+}
+
+int TestConnectionSerial::reportedRecords(qint64 mark) const
+{
+    int reported = 0;
+    for (const Message& message : m_program.messagesSince(mark)) {
+        if (message.comment == QLatin1String("finishReadMeasureData"))
+            break;
+        if (message.comment == QLatin1String("haveReadMeasureData"))
+            ++reported;
+    }
+    return reported;
+}
+
+void TestConnectionSerial::choosingConnectsAndKeepsTheLinkAlive()
+{
+    startInstrument();
+    const qint64 mark = m_program.mark();
+    chooseAndConnect();
+
+    // The six ids of the broadcast list, in its order, learn model and serial number.
+    QStringList receivers;
+    for (const Message& message : m_program.messagesSince(mark, QStringLiteral("connectInfo"))) {
+        QCOMPARE(message.context, kModel + QLatin1Char(';') + kSerial);
+        receivers << message.receiver;
+    }
+    QCOMPARE(receivers, broadcastIds());
+
+    // Idle: a keep-alive (the connect command) a little more than every 3 s.
+    QTest::qWait(7500);
+    const QList<qint64> connects = commandTimes(m_simLog, QStringLiteral("connect"));
+    QVERIFY2(connects.size() >= 3, qPrintable(QString::number(connects.size())));
+    for (int i = 1; i < connects.size(); ++i) {
+        const qint64 gap = connects.at(i) - connects.at(i - 1);
+        QVERIFY2(gap > 3000 && gap < 4500, qPrintable(QStringLiteral("keep-alive gap %1 ms").arg(gap)));
+    }
+}
+
+void TestConnectionSerial::downloadStoresEveryRowBeforeFinishing()
+{
+    startInstrument();
+    chooseAndConnect();
+    const qint64 mark = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("readData"), kModel + QStringLiteral(";readData"));
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("finishReadMeasureData"), 60000));
+    QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("measureData")), m_counts.records);
+    QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("instantTime")), m_counts.instant);
+    QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("soundRecord")), m_counts.sounds);
+
+    // Progress in order: count unknown, files scanned, the count, every record one by one, the finish.
+    const QStringList progressComments{"startToReadMeasureData", "ScannedFilesCount", "haveReadMeasureData",
+                                       "finishReadMeasureData"};
+    QStringList progress;
+    for (const Message& message : m_program.messagesSince(mark)) {
+        if (message.receiver == kMeasure && progressComments.contains(message.comment))
+            progress << message.comment + QLatin1Char('=') + message.context;
+    }
+    QStringList expected{"startToReadMeasureData=-1",
+                         QStringLiteral("ScannedFilesCount=%1").arg(m_counts.records + m_counts.instant + m_counts.sounds),
+                         QStringLiteral("startToReadMeasureData=%1").arg(m_counts.records)};
+    for (int i = 1; i <= m_counts.records; ++i)
+        expected << QStringLiteral("haveReadMeasureData=%1").arg(i);
+    expected << QStringLiteral("finishReadMeasureData=finishReadMeasureData");
+    QCOMPARE(progress, expected);
+
+    // No keep-alive while the download used the instrument.
+    const QList<qint64> files = commandTimes(m_simLog, QStringLiteral("file"));
+    QVERIFY(!files.isEmpty());
+    for (qint64 connect : commandTimes(m_simLog, QStringLiteral("connect")))
+        QVERIFY2(connect < files.first() || connect > files.last(), "keep-alive during the download");
+
+    // A second download replaces the first one's rows instead of adding to them.
+    const qint64 again = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("readData"), kModel + QStringLiteral(";readData"));
+    QVERIFY(m_program.waitFor(again, QStringLiteral("finishReadMeasureData"), 60000));
+    QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("measureData")), m_counts.records);
+    QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("instantTime")), m_counts.instant);
+}
+
+void TestConnectionSerial::cancelMidDownloadKeepsWhatArrived()
+{
+    startInstrument({"--delay", "40"});
+    chooseAndConnect();
+    const qint64 mark = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("readData"), kModel + QStringLiteral(";readData"));
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("haveReadMeasureData"), 60000, 5));
+    ProgramUnderTest::send(kMeasure, QStringLiteral("giveUpReadMeasureData"), QStringLiteral("giveUpReadMeasureData"));
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("finishReadMeasureData"), 15000));
+
+    // Every record the page was told about is stored, and the transfer stopped short.
+    const int reported = reportedRecords(mark);
+    QVERIFY(reported >= 5 && reported < m_counts.records);
+    QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("measureData")), reported);
+    const int filesAsked = commandTimes(m_simLog, QStringLiteral("file")).size();
+    QTest::qWait(1500);
+    QCOMPARE(commandTimes(m_simLog, QStringLiteral("file")).size(), filesAsked);
+
+    // The link is released: the keep-alive resumes.
+    const int connects = commandTimes(m_simLog, QStringLiteral("connect")).size();
+    QTRY_VERIFY_WITH_TIMEOUT(commandTimes(m_simLog, QStringLiteral("connect")).size() > connects, 8000);
+}
+
+void TestConnectionSerial::linkLossMidDownloadKeepsWhatArrived()
+{
+    // The instrument goes away in the middle of a slow download.
+    startInstrument({"--delay", "40", "--close-after", "3500"});
+    chooseAndConnect();
+    const qint64 mark = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("readData"), kModel + QStringLiteral(";readData"));
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("disConnect"), 20000, broadcastIds().size()));
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("finishReadMeasureData"), 10000));
+    const int reported = reportedRecords(mark);
+    QVERIFY2(reported > 0 && reported < m_counts.records, qPrintable(QString::number(reported)));
+    // Every record that arrived is stored; the file cut off by the loss is counted as a failed one.
+    const int stored = ProgramUnderTest::rowCount(QStringLiteral("measureData"));
+    QVERIFY2(stored == reported || stored == reported - 1,
+             qPrintable(QStringLiteral("%1 stored, %2 reported").arg(stored).arg(reported)));
+}
+
+void TestConnectionSerial::lx803Download()
+{
+    const QString tree = m_program.workPath(QStringLiteral("tree803"));
+    QProcess generator;
+    generator.start(InstrumentSim::program(), {"--model", "LX-803", "--generate", "12", "--per-folder", "3",
+                                               "--root", tree, "--generate-only"});
+    QVERIFY(generator.waitForFinished(20000));
+    const TreeCounts counts = countTree(tree);
+    startInstrument({}, QStringLiteral("LX-803"), tree);
+    chooseAndConnect(QStringLiteral("LX-803"));
+    const qint64 mark = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("readData"), QStringLiteral("LX-803;readData"));
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("finishReadMeasureData"), 60000));
+    QCOMPARE(reportedRecords(mark), counts.records);
+    QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("measureData")), counts.records);
+    QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("instantTime")), counts.instant);
+    QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("soundRecord")), counts.sounds);
+}
+
+void TestConnectionSerial::fileFetch_data()
+{
+    QTest::addColumn<QString>("devicePath");
+    QTest::addColumn<int>("magnification");
+    QTest::addColumn<QString>("treeFile");
+    QTest::newRow("recording, no magnification") << "/data/0001/REC_0001.wav" << 1 << "data/0001/REC_0001.wav";
+    QTest::newRow("instant data is never amplified") << "/data/0001/Integral_dre.KVR" << 3 << "data/0001/Integral_dre.KVR";
+    QTest::newRow("hostile path, no magnification") << "/data/../../../../outside/evil.wav" << 1 << "data/0001/REC_0001.wav";
+    QTest::newRow("hostile path, magnified") << "/data/../../x/../../outside/evil2.wav" << 2 << "data/0001/REC_0001.wav";
+}
+
+void TestConnectionSerial::fileFetch()
+{
+    QFETCH(QString, devicePath);
+    QFETCH(int, magnification);
+    QFETCH(QString, treeFile);
+    startInstrument({"--alias", devicePath + QLatin1Char('=') + treeFile});
+    chooseAndConnect();
+    m_program.window()->SlotSetMagnification(magnification);
+
+    const qint64 mark = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("readFileFromDevice"), devicePath);
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("finishAskFileFromDevice"), 20000));
+    const QJsonObject answer =
+        QJsonDocument::fromJson(m_program.messagesSince(mark, QStringLiteral("finishAskFileFromDevice")).first().context.toUtf8())
+            .object();
+    m_program.window()->SlotSetMagnification(1);
+
+    QCOMPARE(answer.value(QStringLiteral("isFail")).toBool(), false);
+    const QFileInfo received(answer.value(QStringLiteral("newFailPath")).toString());
+    QVERIFY2(received.isFile(), qPrintable(received.filePath()));
+    // Whatever the instrument calls it, the file lands in tempFile/ and nowhere else.
+    QCOMPARE(received.canonicalPath(), QFileInfo(m_program.workPath(QStringLiteral("tempFile"))).canonicalFilePath());
+    QVERIFY(!QFileInfo::exists(m_program.workPath(QStringLiteral("outside"))));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("/outside")));
+    if (magnification == 1 || !treeFile.endsWith(QLatin1String(".wav")))
+        QCOMPARE(fileBytes(received.filePath()), fileBytes(QDir(m_tree).filePath(treeFile)));
+}
+
+void TestConnectionSerial::fetchWithoutAFileLinkIsAnsweredAtOnce()
+{
+    // No connection at all: the asking page gets its failure at once instead of waiting.
+    const qint64 mark = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("readFileFromDevice"), QStringLiteral("/data/0001/REC_0001.wav"));
+    const QList<Message> answers = m_program.messagesSince(mark, QStringLiteral("finishAskFileFromDevice"));
+    QCOMPARE(answers.size(), 1);
+    QCOMPARE(answers.first().context, QStringLiteral("{\"isFail\":true,\"newFailPath\":\"\"}"));
+}
+
+void TestConnectionSerial::mutedReplyTimesOut()
+{
+    startInstrument({"--silent", "auth"});
+    chooseAndConnect();
+    const qint64 mark = m_program.mark();
+    ProgramUnderTest::send(QStringLiteral("PluginBaseInfo"), QStringLiteral("readAuthInfo"), QStringLiteral("readAuthInfo"));
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("waitForReplayTimeout"), 15000));
+    const Message timeout = m_program.messagesSince(mark, QStringLiteral("waitForReplayTimeout")).first();
+    QCOMPARE(timeout.receiver, kMeasure);  // the current page's plug-in
+    QVERIFY(m_program.messagesSince(mark, QStringLiteral("authInfo")).isEmpty());
+
+    // A download whose first request is muted stops with the same message and no finish.
+    const qint64 download = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("readData"), kModel + QStringLiteral(";readData"));
+    QVERIFY(m_program.waitFor(download, QStringLiteral("waitForReplayTimeout"), 15000));
+    QVERIFY(m_program.messagesSince(download, QStringLiteral("finishReadMeasureData")).isEmpty());
+}
+
+void TestConnectionSerial::silentInstrumentFailsAfterTheConnectTimer()
+{
+    startInstrument({"--silent", "connect"});
+    ProgramUnderTest::send(QStringLiteral("PluginChoose"), QStringLiteral("ChoseData"), kModel);
+    const qint64 mark = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("connectDevice"), QStringLiteral("connectDevice"));
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("deviceFailToConnect"), 25000));
+    QTest::qWait(1500);
+    const QList<Message> failures = m_program.messagesSince(mark, QStringLiteral("deviceFailToConnect"));
+    QCOMPARE(failures.size(), 1);
+    QCOMPARE(failures.first().receiver, kMeasure);
+    QVERIFY(m_program.messagesSince(mark, QStringLiteral("connectInfo")).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_program.window()->connectionTaskRunning(), 5000);
+}
+
+void TestConnectionSerial::channelLossTellsEveryPage()
+{
+    startInstrument({"--close-after", "3000"});
+    chooseAndConnect();
+    const qint64 mark = m_program.mark();
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("disConnect"), 20000, broadcastIds().size()));
+    QStringList receivers;
+    for (const Message& message : m_program.messagesSince(mark, QStringLiteral("disConnect")))
+        receivers << message.receiver;
+    QCOMPARE(receivers, broadcastIds());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_program.window()->connectionTaskRunning(), 5000);
+}
+
+QTEST_MAIN(TestConnectionSerial)
+#include "tst_connection_serial.moc"

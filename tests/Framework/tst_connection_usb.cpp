@@ -1,0 +1,177 @@
+// The host against the simulated KVR8870 behind the USB bridge: the bridge scripts are test
+// scripts ($VELMORA_TOOL_DIR) and the bridge's port is the simulator's ($VELMORA_USB_PORT).
+#include "connectionfixture.h"
+
+#include <QProcess>
+
+using namespace connection_test;
+
+namespace {
+
+const QString kModel = QStringLiteral("KVR8870");
+const QString kSerial = QStringLiteral("SN8870");
+const QString kMeasure = QStringLiteral("PluginMeasuer");
+
+// A bridge script that records its arguments in <name>.args and prints `output`.
+void writeBridgeScript(const QString& folder, const QString& name, const QByteArray& output, int exitCode = 0)
+{
+    QFile file(QDir(folder).filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\necho \"$@\" >> \"" + QDir(folder).filePath(name + ".args").toUtf8() + "\"\n");
+    file.write("printf '%s\\n' '" + output + "'\nexit " + QByteArray::number(exitCode) + "\n");
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestConnectionUsb : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void connectsThroughTheBridgeAndDownloads();
+    void fileFetchAndCancel();
+    void bridgeFailureIsReported();
+
+private:
+    void startInstrument(const QStringList& extra = {});
+    void writeWorkingBridge();
+    QString toolDir() const { return m_program.workPath(QStringLiteral("tool")); }
+
+    ProgramUnderTest m_program;
+    std::unique_ptr<InstrumentSim> m_sim;
+    QString m_tree;
+    TreeCounts m_counts;
+};
+
+void TestConnectionUsb::initTestCase()
+{
+    QVERIFY(m_program.start());
+    QVERIFY(QDir().mkpath(toolDir()));
+    qputenv("VELMORA_TOOL_DIR", toolDir().toLocal8Bit());
+    m_tree = m_program.workPath(QStringLiteral("tree"));
+    QProcess generator;
+    generator.start(InstrumentSim::program(), {"--model", kModel, "--serial", kSerial, "--generate", "24",
+                                               "--per-folder", "4", "--root", m_tree, "--generate-only"});
+    QVERIFY(generator.waitForFinished(20000));
+    m_counts = countTree(m_tree);
+    QVERIFY(m_counts.records >= 24);
+}
+
+void TestConnectionUsb::cleanupTestCase()
+{
+    m_sim.reset();
+    m_program.stop();
+}
+
+void TestConnectionUsb::cleanup()
+{
+    m_program.endConnection();
+    m_sim.reset();
+}
+
+void TestConnectionUsb::startInstrument(const QStringList& extra)
+{
+    m_sim = std::make_unique<InstrumentSim>();
+    QVERIFY2(m_sim->start(QStringList{"--model", kModel, "--serial", kSerial, "--root", m_tree, "--tcp",
+                                      "127.0.0.1:0"} + extra),
+             m_sim->errors().constData());
+    qputenv("VELMORA_USB_PORT", QByteArray::number(m_sim->port()));
+}
+
+void TestConnectionUsb::writeWorkingBridge()
+{
+    writeBridgeScript(toolDir(), QStringLiteral("openTcpConnect.sh"), "Broadcast completed: result=0\nusbStart");
+    writeBridgeScript(toolDir(), QStringLiteral("closeTcpConnect.sh"), "Broadcast completed: result=0\nusbStop");
+    writeBridgeScript(toolDir(), QStringLiteral("stopSendFile.sh"), "Broadcast completed: result=0\nusbStopSend");
+}
+
+void TestConnectionUsb::connectsThroughTheBridgeAndDownloads()
+{
+    writeWorkingBridge();
+    startInstrument();
+    const qint64 mark = m_program.mark();
+    ProgramUnderTest::send(QStringLiteral("PluginChoose"), QStringLiteral("ChoseData"), kModel);
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("connectInfo"), 20000, broadcastIds().size()));
+    QCOMPARE(m_program.messagesSince(mark, QStringLiteral("connectInfo")).first().context,
+             kModel + QLatin1Char(';') + kSerial);
+    // The bridge was opened for the bridge's port, given as an argument.
+    QCOMPARE(fileBytes(QDir(toolDir()).filePath(QStringLiteral("openTcpConnect.sh.args"))).trimmed(),
+             QByteArray::number(m_sim->port()));
+
+    const qint64 download = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("readData"), kModel + QStringLiteral(";readData"));
+    QVERIFY(m_program.waitFor(download, QStringLiteral("finishReadMeasureData"), 60000));
+    QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("measureData")), m_counts.records);
+    QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("instantTime")), m_counts.instant);
+    QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("soundRecord")), m_counts.sounds);
+
+    // Progress by folder: the folder count first, then "<folder>;<kind>" per entry in folder order.
+    const QList<Message> starts = m_program.messagesSince(download, QStringLiteral("startToReadMeasureData"));
+    QCOMPARE(starts.size(), 1);
+    const int folders = starts.first().context.toInt();
+    QVERIFY(folders > 1);
+    int previousFolder = 0;
+    const QList<Message> steps = m_program.messagesSince(download, QStringLiteral("haveReadMeasureDataFolloeMessage"));
+    QCOMPARE(steps.size(), m_counts.records + m_counts.instant + m_counts.sounds);
+    for (const Message& step : steps) {
+        const int folder = step.context.section(QLatin1Char(';'), 0, 0).toInt();
+        QVERIFY2(folder >= previousFolder && folder < folders, qPrintable(step.context));
+        previousFolder = folder;
+    }
+}
+
+void TestConnectionUsb::fileFetchAndCancel()
+{
+    writeWorkingBridge();
+    startInstrument({"--chunk", "512"});
+    const qint64 mark = m_program.mark();
+    ProgramUnderTest::send(QStringLiteral("PluginChoose"), QStringLiteral("ChoseData"), kModel);
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("connectInfo"), 20000, broadcastIds().size()));
+
+    // A whole fetch is byte-identical to the instrument's file.
+    const QString instant = QStringLiteral("/ms/0001/Integral_dre.KVR");
+    const qint64 fetch = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("readFileFromDevice"), instant);
+    QVERIFY(m_program.waitFor(fetch, QStringLiteral("finishAskFileFromDevice"), 30000));
+    const QJsonObject answer = QJsonDocument::fromJson(
+        m_program.messagesSince(fetch, QStringLiteral("finishAskFileFromDevice")).first().context.toUtf8()).object();
+    QCOMPARE(answer.value(QStringLiteral("isFail")).toBool(), false);
+    QCOMPARE(fileBytes(answer.value(QStringLiteral("newFailPath")).toString()),
+             fileBytes(QDir(m_tree).filePath(QStringLiteral("ms/0001/Integral_dre.KVR"))));
+
+    // A cancelled fetch runs the stop script and is answered as a failure, whatever still arrives.
+    const qint64 cancel = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("readFileFromDevice"), QStringLiteral("/ms/0001/REC_0001.wav"));
+    ProgramUnderTest::send(kMeasure, QStringLiteral("cancelReadFile"), QStringLiteral("cancelReadFile"));
+    QVERIFY(QFileInfo::exists(QDir(toolDir()).filePath(QStringLiteral("stopSendFile.sh.args"))));
+    QVERIFY(m_program.waitFor(cancel, QStringLiteral("finishAskFileFromDevice"), 60000));
+    const QList<Message> answers = m_program.messagesSince(cancel, QStringLiteral("finishAskFileFromDevice"));
+    QCOMPARE(answers.size(), 1);
+    QCOMPARE(answers.first().context, QStringLiteral("{\"isFail\":true,\"newFailPath\":\"\"}"));
+}
+
+void TestConnectionUsb::bridgeFailureIsReported()
+{
+    writeBridgeScript(toolDir(), QStringLiteral("openTcpConnect.sh"), "adb: no devices/emulators found", 1);
+    startInstrument();
+    ProgramUnderTest::send(QStringLiteral("PluginChoose"), QStringLiteral("ChoseData"), kModel);
+    const qint64 mark = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("connectDevice"), QStringLiteral("connectDevice"));
+    // Reported at once, not after the connect timer, and only once.
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("deviceFailToConnect"), 5000));
+    QTest::qWait(1000);
+    QCOMPARE(m_program.messagesSince(mark, QStringLiteral("deviceFailToConnect")).size(), 1);
+    QVERIFY(m_program.messagesSince(mark, QStringLiteral("connectInfo")).isEmpty());
+}
+
+QTEST_MAIN(TestConnectionUsb)
+#include "tst_connection_usb.moc"

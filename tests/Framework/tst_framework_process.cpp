@@ -1,0 +1,203 @@
+// The real program, started headless in temporary folders with the probe plug-ins.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+const QStringList kStartLines = { "程序启动", "模块初始化开始", "加载插件", "数据库初始化", "界面初始化", "模块程序初始化结束" };
+const QStringList kExitLines = { "模块卸载开始", "界面卸载", "数据库卸载", "模块卸载结束", "程序退出" };
+
+QString readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The module's log lines of log/UI.log, without their time stamps and levels.
+QStringList uiLogLines(const QString& workDir)
+{
+    QStringList lines;
+    for (const QString& line : readFile(workDir + QStringLiteral("/log/UI.log")).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        lines << line.section(QLatin1String("] "), 1);
+    return lines;
+}
+
+// One copy of the program in its own working folder. Copies that share a key folder see each other.
+class Program
+{
+public:
+    Program(const QString& keyDir)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), keyDir);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_process.setProcessEnvironment(env);
+        m_process.setWorkingDirectory(m_work.path());
+        m_process.setProgram(qEnvironmentVariable("VELMORA_PROGRAM"));
+    }
+    ~Program()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+
+    void start() { m_process.start(); }
+    QString work() const { return m_work.path(); }
+    QProcess& process() { return m_process; }
+    bool started() const { return uiLogLines(m_work.path()).contains(QStringLiteral("模块程序初始化结束")); }
+    bool refused()
+    {
+        m_stderr += m_process.readAllStandardError();
+        return QString::fromUtf8(m_stderr).contains(QStringLiteral("程序已运行"));
+    }
+    QString standardError()
+    {
+        m_stderr += m_process.readAllStandardError();
+        return QString::fromUtf8(m_stderr);
+    }
+    void signal(int number) { ::kill(static_cast<pid_t>(m_process.processId()), number); }
+    bool finish() { return m_process.waitForFinished(60000); }
+
+private:
+    QTemporaryDir m_work;
+    QProcess m_process;
+    QByteArray m_stderr;
+};
+
+} // namespace
+
+class TestFrameworkProcess : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void startAndExit_data();
+    void startAndExit();
+    void oneCopyRuns_data();
+    void oneCopyRuns();
+    void staleSegmentIsRecovered();
+
+private:
+    QTemporaryDir m_keys;
+};
+
+void TestFrameworkProcess::initTestCase()
+{
+    QVERIFY(m_keys.isValid());
+    QVERIFY(QFile::exists(qEnvironmentVariable("VELMORA_PROGRAM")));
+}
+
+void TestFrameworkProcess::startAndExit_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+}
+
+void TestFrameworkProcess::startAndExit()
+{
+    QFETCH(int, signalNumber);
+    Program program(m_keys.path());
+    // A work folder from an earlier run, a link in it to a folder that must survive, and the user's own files.
+    const QDir work(program.work());
+    QVERIFY(work.mkpath(QStringLiteral("tempFile/0001")));
+    QVERIFY(work.mkpath(QStringLiteral("keep")));
+    for (const char* name : { "tempFile/0001/REC.wav", "keep/mine.txt", "notes.txt" }) {
+        QFile file(work.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QFile::link(QStringLiteral("../keep"), work.filePath(QStringLiteral("tempFile/keep"))));
+
+    program.start();
+    QTRY_VERIFY_WITH_TIMEOUT(program.started(), 60000);
+
+    // The eight pages bound in the table's order; the absent plug-ins are skipped without a word.
+    const QStringList events = readFile(work.filePath(QStringLiteral("probe-events.log"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList bound;
+    for (const QString& event : events) {
+        if (event.endsWith(QLatin1String(" SetLogger")))
+            bound << event.section(QLatin1Char(' '), 0, 0);
+    }
+    QCOMPARE(bound, QStringList({ "PluginChoose", "PluginMeasuer", "PluginCorrect", "PluginFunctionTemplate", "PluginTransmission" }));
+    for (const char* absent : { "PluginBaseInfo", "PluginRealTime", "PluginTemplate" })
+        QVERIFY2(!program.standardError().contains(QLatin1String(absent)), absent);
+
+    program.signal(signalNumber);
+    QVERIFY(program.finish());
+    QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.process().exitCode(), 0);
+
+    QCOMPARE(uiLogLines(program.work()), kStartLines + kExitLines);
+    QVERIFY(readFile(work.filePath(QStringLiteral("probe-events.log"))).contains(QStringLiteral("PluginChoose unloaded")));
+
+    // The work folder is gone; nothing else is.
+    QVERIFY(!QFileInfo::exists(work.filePath(QStringLiteral("tempFile"))));
+    for (const char* name : { "keep/mine.txt", "notes.txt", "log/UI.log", "velmora.db" })
+        QVERIFY2(QFileInfo::exists(work.filePath(QLatin1String(name))), name);
+    QVERIFY(program.standardError().contains(QStringLiteral("删除临时文件夹")));
+}
+
+void TestFrameworkProcess::oneCopyRuns_data()
+{
+    QTest::addColumn<bool>("together");
+    QTest::newRow("second copy started later") << false;
+    QTest::newRow("two copies started together") << true;
+}
+
+void TestFrameworkProcess::oneCopyRuns()
+{
+    QFETCH(bool, together);
+    Program first(m_keys.path());
+    Program second(m_keys.path());
+    first.start();
+    if (!together)
+        QTRY_VERIFY_WITH_TIMEOUT(first.started(), 60000);
+    second.start();
+
+    QTRY_VERIFY_WITH_TIMEOUT((first.started() && second.refused()) || (second.started() && first.refused()), 60000);
+    Program& running = first.started() ? first : second;
+    Program& refused = first.started() ? second : first;
+    if (!together)
+        QVERIFY(&running == &first);
+
+    // The refused copy waits on its message box and started nothing.
+    QVERIFY(!QFileInfo::exists(refused.work() + QStringLiteral("/log/UI.log")));
+    QVERIFY(!QFileInfo::exists(refused.work() + QStringLiteral("/probe-events.log")));
+    refused.signal(SIGTERM);
+    QVERIFY(refused.finish());
+    QCOMPARE(refused.process().exitCode(), 0);
+
+    QCOMPARE(running.process().state(), QProcess::Running);
+    running.signal(SIGTERM);
+    QVERIFY(running.finish());
+    QCOMPARE(running.process().exitCode(), 0);
+}
+
+void TestFrameworkProcess::staleSegmentIsRecovered()
+{
+    {
+        Program killed(m_keys.path());
+        killed.start();
+        QTRY_VERIFY_WITH_TIMEOUT(killed.started(), 60000);
+        killed.process().kill();
+        QVERIFY(killed.finish());
+    }
+    Program next(m_keys.path());
+    next.start();
+    QTRY_VERIFY_WITH_TIMEOUT(next.started() || next.refused(), 60000);
+    QVERIFY(next.started());
+    next.signal(SIGTERM);
+    QVERIFY(next.finish());
+    QCOMPARE(next.process().exitCode(), 0);
+}
+
+QTEST_MAIN(TestFrameworkProcess)
+#include "tst_framework_process.moc"

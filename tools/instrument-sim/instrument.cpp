@@ -1,0 +1,363 @@
+#include "instrument.h"
+
+#include "fixedheadandendreceivefliter.h"
+#include "filereceiver.h"
+#include "simlink.h"
+#include "wire.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRandomGenerator>
+#include <QTimer>
+
+#include "kvrfile.h"
+
+namespace {
+
+bool isSound(const QString& name)
+{
+    const QString lower = name.toLower();
+    return lower.endsWith(QLatin1String(".wav")) || lower.endsWith(QLatin1String(".mp3"));
+}
+
+bool isInstant(const QString& name)
+{
+    return name.toLower().contains(QLatin1String("_dre"));
+}
+
+QString base(SimGroup group)
+{
+    return group == SimGroup::KVR8870 ? QStringLiteral("/ms") : QStringLiteral("/data");
+}
+
+} // namespace
+
+Instrument::Instrument(const SimOptions& options, SimLink* link, QObject* parent)
+    : QObject(parent)
+    , m_options(options)
+    , m_group(groupOfModel(options.model))
+    , m_link(link)
+    , m_filter(std::make_unique<FixedHeadAndEndReceiveFliter>(Wire::kHead, Wire::kEnd))
+{
+    if (!m_options.logPath.isEmpty()) {
+        m_log.setFileName(m_options.logPath);
+        m_log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
+    }
+    if (m_group == SimGroup::KVR7730)
+        m_7730 = load7730(m_options.root, m_options.serial);
+    connect(link, &SimLink::received, this, &Instrument::onBytes);
+}
+
+Instrument::~Instrument() = default;
+
+void Instrument::onBytes(const QByteArray& bytes)
+{
+    m_filter->input(bytes);
+    QByteArray payload;
+    while (m_filter->nextFrame(payload)) {
+        QJsonObject command;
+        if (!Wire::parse(payload, command) || !command.value(QStringLiteral("cmd")).isString()) {
+            reply(QStringLiteral("error"), 0, { { "for", "" }, { "text", "malformed command" } });
+            continue;
+        }
+        logCommand(command);
+        if (m_options.silent.contains(command.value(QStringLiteral("cmd")).toString()))
+            continue;
+        handle(command);
+    }
+}
+
+void Instrument::logCommand(const QJsonObject& command)
+{
+    if (!m_log.isOpen())
+        return;
+    const QByteArray line = QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + ' '
+        + command.value(QStringLiteral("cmd")).toString().toUtf8() + ' '
+        + QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n';
+    m_log.write(line);
+}
+
+void Instrument::emitFrame(const QByteArray& frame)
+{
+    QByteArray bytes = frame;
+    if (m_options.malformed) {
+        // Noise outside frames, a frame that is no JSON, and a frame cut off by the next one.
+        bytes = QByteArray("garbage\r\n") + Wire::frame({}).replace("{}", "{not json") + "<N>{\"rsp\":\"tru" + frame;
+    }
+    if (m_options.delayMs <= 0) {
+        m_link->write(bytes);
+        return;
+    }
+    // Constant delay keeps the order of the replies.
+    QTimer::singleShot(m_options.delayMs, this, [this, bytes] { m_link->write(bytes); });
+}
+
+void Instrument::reply(const QString& name, int seq, const QJsonObject& fields)
+{
+    QJsonObject all = fields;
+    if (m_group == SimGroup::KVR7730) {
+        all.insert(QStringLiteral("model"), m_options.model);
+        all.insert(QStringLiteral("sn"), m_options.serial);
+    }
+    emitFrame(Wire::reply(name, seq, all));
+}
+
+QString Instrument::localPath(const QString& devicePath) const
+{
+    if (m_options.aliases.contains(devicePath))
+        return QDir(m_options.root).filePath(m_options.aliases.value(devicePath));
+    const QString clean = QDir::cleanPath(QStringLiteral("/") + devicePath);
+    if (clean.contains(QLatin1String("..")))
+        return QString();
+    return m_options.root + clean;
+}
+
+QStringList Instrument::folders() const
+{
+    QStringList result;
+    QDir dir(m_options.root + base(m_group));
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        result.append(base(m_group) + QLatin1Char('/') + name);
+    return result;
+}
+
+QJsonObject Instrument::entryOf(const QString& localFile, const QString& devicePath) const
+{
+    const QFileInfo info(localFile);
+    QJsonObject entry { { "path", devicePath } };
+    if (isSound(info.fileName())) {
+        entry.insert(QStringLiteral("type"), QStringLiteral("sound"));
+        entry.insert(QStringLiteral("measureType"), QStringLiteral("Audio"));
+        // A recording takes its time and place from the folder's instant-data file.
+        KvrFile instant;
+        const QDir dir = info.dir();
+        for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
+            if (isInstant(name) && KvrFile::load(dir.filePath(name), instant))
+                break;
+        }
+        entry.insert(QStringLiteral("time"), instant.head.value(QStringLiteral("StartTime"), info.lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
+        entry.insert(QStringLiteral("point"), instant.head.value(QStringLiteral("Point")));
+        entry.insert(QStringLiteral("channel"), instant.head.value(QStringLiteral("Channel"), QStringLiteral("1")).toInt());
+    } else {
+        KvrFile file;
+        KvrFile::load(localFile, file);
+        entry.insert(QStringLiteral("type"), QStringLiteral("instant"));
+        entry.insert(QStringLiteral("kind"), file.head.value(QStringLiteral("Kind"), QStringLiteral("TOTAL_DRE")));
+        entry.insert(QStringLiteral("measureType"), file.head.value(QStringLiteral("MeasureType")));
+        entry.insert(QStringLiteral("time"), file.head.value(QStringLiteral("StartTime")));
+        entry.insert(QStringLiteral("point"), file.head.value(QStringLiteral("Point")));
+        entry.insert(QStringLiteral("channel"), file.head.value(QStringLiteral("Channel"), QStringLiteral("1")).toInt());
+    }
+    return entry;
+}
+
+QJsonObject Instrument::listing(const QString& devicePath) const
+{
+    QJsonObject result { { "path", devicePath } };
+    if (devicePath == QLatin1String("/")) {
+        int scanned = 0;
+        int records = 0;
+        QDirIterator it(m_options.root + base(m_group), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString name = QFileInfo(it.next()).fileName();
+            ++scanned;
+            if (!isSound(name) && !isInstant(name))
+                ++records;
+        }
+        result.insert(QStringLiteral("dirs"), QJsonArray::fromStringList(folders()));
+        result.insert(QStringLiteral("measure"), QJsonArray());
+        result.insert(QStringLiteral("scanned"), scanned);
+        result.insert(QStringLiteral("records"), records);
+        return result;
+    }
+    const QString local = localPath(devicePath);
+    QDir dir(local);
+    QJsonArray dirs, measure, instant, sound;
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        dirs.append(devicePath + QLatin1Char('/') + name);
+    for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
+        const QString path = devicePath + QLatin1Char('/') + name;
+        if (isSound(name))
+            sound.append(entryOf(dir.filePath(name), path));
+        else if (isInstant(name))
+            instant.append(entryOf(dir.filePath(name), path));
+        else
+            measure.append(path);
+    }
+    result.insert(QStringLiteral("dirs"), dirs);
+    result.insert(QStringLiteral("measure"), measure);
+    result.insert(QStringLiteral("instant"), instant);
+    result.insert(QStringLiteral("sound"), sound);
+    return result;
+}
+
+void Instrument::startFile(const QString& devicePath, int seq)
+{
+    QFile file(localPath(devicePath));
+    if (localPath(devicePath).isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        reply(QStringLiteral("error"), seq, { { "for", "file" }, { "path", devicePath }, { "text", "no such file" } });
+        return;
+    }
+    m_transfer = Transfer { devicePath, file.readAll(), seq, m_group != SimGroup::KVR8870 };
+    reply(QStringLiteral("ready"), seq, { { "path", devicePath }, { "size", m_transfer.bytes.size() }, { "status", "READY" } });
+    if (!m_transfer.waiting)
+        streamFile();
+}
+
+void Instrument::streamFile()
+{
+    const Transfer t = m_transfer;
+    m_transfer = Transfer();
+    const int chunk = qMax(1, m_options.chunkSize);
+    for (int offset = 0; offset < t.bytes.size() || offset == 0; offset += chunk) {
+        reply(QStringLiteral("chunk"), t.seq, { { "path", t.devicePath }, { "offset", offset },
+                                                { "data", QString::fromLatin1(t.bytes.mid(offset, chunk).toBase64()) } });
+        if (m_options.abortTransfers) {
+            reply(QStringLiteral("abort"), t.seq, { { "path", t.devicePath }, { "reason", "instrument stopped" } });
+            return;
+        }
+        if (t.bytes.isEmpty())
+            break;
+    }
+    const quint32 crc = crc32(t.bytes) ^ (m_options.badCrc ? 0x5A5Au : 0u);
+    reply(QStringLiteral("end"), t.seq, { { "path", t.devicePath }, { "size", t.bytes.size() }, { "crc", double(crc) } });
+}
+
+void Instrument::handle(const QJsonObject& command)
+{
+    const QString cmd = command.value(QStringLiteral("cmd")).toString();
+    const int seq = command.value(QStringLiteral("seq")).toInt();
+    auto arg = [&command](const char* name) { return command.value(QLatin1String(name)); };
+    auto level = [this](double low, double high) {
+        return QString::number(low + m_random.generateDouble() * (high - low), 'f', 1);
+    };
+
+    if (m_group == SimGroup::KVR7730) {
+        if (cmd == QLatin1String("read")) {
+            const int index = arg("index").toInt();
+            if (index == 0) {
+                reply(QStringLiteral("template"), seq, { { "template", m_7730.value(QStringLiteral("template")) } });
+                return;
+            }
+            const QJsonArray records = m_7730.value(QStringLiteral("records")).toArray();
+            reply(QStringLiteral("read"), seq, { { "index", index },
+                                                 { "record", index >= 1 && index <= records.size() ? records.at(index - 1) : QJsonValue() } });
+        } else if (cmd == QLatin1String("readInfo")) {
+            reply(QStringLiteral("auth"), seq, { { "info", QJsonObject { { "instrumentSerialType", m_options.model },
+                                                                         { "instrumentSerialNumber", m_options.serial },
+                                                                         { "Expose", true } } } });
+        } else if (cmd == QLatin1String("writeTemplate")) {
+            m_7730.insert(QStringLiteral("template"), arg("template"));
+            reply(QStringLiteral("writeTemplate"), seq, { { "ok", arg("template").isObject() } });
+        } else if (cmd == QLatin1String("readTimeList")) {
+            reply(QStringLiteral("timeList"), seq, { { "list", m_7730.value(QStringLiteral("timeList")) } });
+        } else if (cmd == QLatin1String("setTimeList")) {
+            m_7730.insert(QStringLiteral("timeList"), arg("list"));
+            reply(QStringLiteral("setTimeList"), seq);
+        } else {
+            reply(QStringLiteral("error"), seq, { { "for", cmd }, { "text", "unknown command" } });
+        }
+        return;
+    }
+
+    if (cmd == QLatin1String("connect")) {
+        reply(QStringLiteral("connect"), seq, { { "model", m_options.model }, { "sn", m_options.serial } });
+    } else if (cmd == QLatin1String("auth")) {
+        reply(QStringLiteral("auth"), seq, { { "info", QJsonObject {
+            { "instrumentSerialType", m_options.model }, { "instrumentSerialNumber", m_options.serial },
+            { "microphoneSerialType", "MP201" }, { "microphoneSerialNumber", "M-20481" },
+            { "softwareVersion", "V2.3.1" }, { "hardwareVersion", "H1.4" },
+            { "total", true }, { "sta", true }, { "OCT1", true }, { "OCT3", true }, { "FFT", m_group == SimGroup::KVR8870 },
+            { "reverberation", false }, { "H24", m_group != SimGroup::KVR7740 }, { "Expose", true },
+            { "indoor", m_group == SimGroup::KVR8870 }, { "Sti", false } } } });
+    } else if (cmd == QLatin1String("calCount")) {
+        reply(QStringLiteral("calCount"), seq, { { "count", 3 } });
+    } else if (cmd == QLatin1String("calData")) {
+        const int index = arg("index").toInt();
+        reply(QStringLiteral("calData"), seq, { { "index", index }, { "record", QJsonObject {
+            { "instrumentType", m_options.model }, { "instrumentNum", m_options.serial },
+            { "calibrationTime", QStringLiteral("2024-02-%1 09:30:00").arg(index + 1, 2, 10, QLatin1Char('0')) },
+            { "humidity", "45" }, { "temperature", "22.5" }, { "atmosphericPressure", "101.3" },
+            { "microphoneModel", "MP201" }, { "microphoneNum", "M-20481" }, { "freeFieldCorrection", "0.0" },
+            { "microphoneSensitivityLevel", "-26.0" }, { "measureRange", "20-130" },
+            { "soundCalibrationSoundLevel", "94.0" }, { "calibrationSoundLevel", "93.9" },
+            { "calibrationFrequent", "1000" } } } });
+    } else if (cmd == QLatin1String("realtime")) {
+        const QString type = arg("type").toString();
+        QJsonObject data { { "dataType", type }, { "haveData", true } };
+        if (type == QLatin1String("Base")) {
+            for (const char* key : { "LAFp", "LASp", "LAIp", "LCFp", "LCSp", "LCIp", "LZFp", "LZSp", "LZIp", "LAeq1s", "LCeq1s", "LZeq1s" })
+                data.insert(QLatin1String(key), level(40, 90));
+        } else if (type == QLatin1String("Sta")) {
+            data.insert(QStringLiteral("StaValue"), level(40, 90));
+        } else if (type == QLatin1String("Oct1") || type == QLatin1String("Oct3")) {
+            const QStringList bands = type == QLatin1String("Oct1")
+                ? QStringList { "SPL(A)", "31.5", "63", "125", "250", "500", "1000", "2000", "4000", "8000" }
+                : QStringList { "SPL(A)", "25", "31.5", "40", "50", "63", "80", "100", "125", "160", "200", "250", "315", "400", "500", "630", "800", "1000" };
+            QJsonArray values;
+            for (int i = 0; i < bands.size(); ++i)
+                values.append(level(30, 80));
+            data.insert(QStringLiteral("Freq") + type, QJsonArray::fromStringList(bands));
+            data.insert(QStringLiteral("Data") + type, values);
+        } else {
+            data.insert(QStringLiteral("haveData"), false);
+        }
+        reply(QStringLiteral("realtime"), seq, { { "data", data } });
+    } else if (cmd == QLatin1String("file")) {
+        startFile(arg("path").toString(), seq);
+    } else if (cmd == QLatin1String("ready")) {
+        const QString status = arg("status").toString();
+        if (m_transfer.devicePath.isEmpty() || !m_transfer.waiting)
+            return; // nothing waits for an answer
+        if (status == QLatin1String("END")) {
+            const QString path = m_transfer.devicePath;
+            m_transfer = Transfer();
+            reply(QStringLiteral("abort"), seq, { { "path", path }, { "reason", "host ended the transfer" } });
+        } else {
+            streamFile();
+        }
+    } else if (cmd == QLatin1String("path") && m_group != SimGroup::KVR8870) {
+        const QJsonObject list = listing(arg("path").toString());
+        reply(QStringLiteral("path"), seq, list);
+        if (list.contains(QStringLiteral("scanned")))
+            reply(QStringLiteral("info"), 0, { { "text", QStringLiteral("%1 files scanned").arg(list.value(QStringLiteral("scanned")).toInt()) } });
+    } else if (cmd == QLatin1String("folderCount") && m_group == SimGroup::KVR8870) {
+        reply(QStringLiteral("folderCount"), seq, { { "count", folders().size() } });
+    } else if ((cmd == QLatin1String("folder") || cmd == QLatin1String("entry")) && m_group == SimGroup::KVR8870) {
+        const int folder = arg("folder").toInt();
+        const QString devicePath = folders().value(folder);
+        if (devicePath.isEmpty()) {
+            reply(QStringLiteral("error"), seq, { { "for", cmd }, { "text", "no such folder" } });
+            return;
+        }
+        const QJsonObject list = listing(devicePath);
+        // Recordings, then instant data, then measurement files.
+        QJsonArray entries = list.value(QStringLiteral("sound")).toArray();
+        for (const QJsonValue& v : list.value(QStringLiteral("instant")).toArray())
+            entries.append(v);
+        for (const QJsonValue& v : list.value(QStringLiteral("measure")).toArray())
+            entries.append(QJsonObject { { "type", "measure" }, { "path", v.toString() } });
+        if (cmd == QLatin1String("folder")) {
+            reply(QStringLiteral("folder"), seq, { { "folder", folder }, { "count", entries.size() } });
+            return;
+        }
+        const int file = arg("file").toInt();
+        if (file < 0 || file >= entries.size()) {
+            reply(QStringLiteral("error"), seq, { { "for", cmd }, { "text", "no such entry" } });
+            return;
+        }
+        QJsonObject entry = entries.at(file).toObject();
+        if (entry.value(QStringLiteral("type")).toString() == QLatin1String("measure")) {
+            QFile content(localPath(entry.value(QStringLiteral("path")).toString()));
+            content.open(QIODevice::ReadOnly);
+            entry.insert(QStringLiteral("content"), QString::fromLatin1(content.readAll().toBase64()));
+        }
+        reply(QStringLiteral("entry"), seq, { { "folder", folder }, { "file", file }, { "entry", entry } });
+    } else {
+        reply(QStringLiteral("error"), seq, { { "for", cmd }, { "text", "unknown command" } });
+    }
+}

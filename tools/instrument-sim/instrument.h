@@ -1,0 +1,69 @@
+#pragma once
+
+#include "fixturetree.h"
+
+#include <QFile>
+#include <QJsonObject>
+#include <QMap>
+#include <QObject>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QStringList>
+#include <memory>
+
+class IReceiveFilter;
+class SimLink;
+
+struct SimOptions
+{
+    QString model = QStringLiteral("LX-48C");
+    QString serial = QStringLiteral("SN000001");
+    QString root;              // the instrument's files
+    QSet<QString> silent;      // commands left unanswered
+    int delayMs = 0;           // every reply waits this long
+    int chunkSize = 32 * 1024;
+    bool abortTransfers = false; // abort every transfer after its first chunk
+    bool badCrc = false;       // end every transfer with a wrong CRC
+    bool malformed = false;    // garbage and broken frames before every reply
+    QMap<QString, QString> aliases; // device path -> file under root
+    QString logPath;
+};
+
+// Plays one instrument: answers the commands of docs/instrument-protocol.md from a file tree.
+class Instrument : public QObject
+{
+    Q_OBJECT
+public:
+    Instrument(const SimOptions& options, SimLink* link, QObject* parent = nullptr);
+    ~Instrument() override;
+
+private:
+    void onBytes(const QByteArray& bytes);
+    void handle(const QJsonObject& command);
+    void reply(const QString& name, int seq, const QJsonObject& fields = QJsonObject());
+    void emitFrame(const QByteArray& frame);
+    void logCommand(const QJsonObject& command);
+
+    QString localPath(const QString& devicePath) const;
+    QStringList folders() const;
+    QJsonObject listing(const QString& devicePath) const;
+    QJsonObject entryOf(const QString& localFile, const QString& devicePath) const;
+    void startFile(const QString& devicePath, int seq);
+    void streamFile();
+
+    SimOptions m_options;
+    SimGroup m_group;
+    SimLink* m_link;
+    std::unique_ptr<IReceiveFilter> m_filter;
+    QFile m_log;
+    QJsonObject m_7730;
+    QRandomGenerator m_random { 42 }; // live readings
+
+    struct Transfer
+    {
+        QString devicePath;
+        QByteArray bytes;
+        int seq = 0;
+        bool waiting = false; // for the host's echo
+    } m_transfer;
+};
