@@ -1,3 +1,4 @@
+#include "kvr3380protocal.h"
 #include "miniblinkdialog.h"
 #include "musicdialog.h"
 #include "myecharts.h"
@@ -83,6 +84,7 @@ private slots:
     void initCallIsReserializedJson();
     void chartPageDrawsInstantDataOffline_data();
     void chartPageDrawsInstantDataOffline();
+    void decodedInstantFileIsDrawn();
     void textThatIsNotJsonIsRefused();
     void clearEmptiesTheChart();
     void chartLoadsBesideAPlayer();
@@ -218,6 +220,30 @@ void TestWebView::chartPageDrawsInstantDataOffline()
     chart.resize(500, 260);
     QCOMPARE(wkeGetWindowWidget(view)->geometry(), QRect(0, 0, 500, 260));
     QTRY_COMPARE(evaluate(view, "echarts.getInstanceByDom(document.getElementById('chart')).getWidth()").toInt(), 500);
+}
+
+void TestWebView::decodedInstantFileIsDrawn()
+{
+    // An instant-data file of the instrument, decoded by the communication library, then drawn.
+    QTemporaryDir dir;
+    QFile file(dir.filePath("Octave11_dre.KVR"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QString::fromUtf8("KVRFILE 1\n[Head]\nKind=1/1OCT_DRE\nModel=LX-48C\nStartTime=2024/01/02 10:00:00\n"
+                                 "Point=P1\nTitle=1/1 OCT\n[Samples]\nTime;31.5Hz;63Hz;125Hz\n"
+                                 "10:00:00;40.5;41;42\n10:00:01;43;44;45\n10:00:02;46;47;48\n").toUtf8());
+    file.close();
+    QString json;
+    QVERIFY(KVR3380Protocal::analyInstantFile(file.fileName(), json));
+
+    MyECharts chart;
+    chart.resize(640, 300);
+    chart.setDataJson(json);
+    const QJsonObject state = chartState(chart.webView());
+    QCOMPARE(state.value("series").toVariant().toStringList(), (QStringList{"31.5Hz", "63Hz", "125Hz"}));
+    QCOMPARE(state.value("points").toInt(), 3);
+    QCOMPARE(state.value("first").toDouble(), 40.5);
+    QCOMPARE(state.value("label").toString(), QString("10:00:00"));
+    QCOMPARE(state.value("units").toVariant().toStringList(), QStringList{"(dB)"});
 }
 
 void TestWebView::textThatIsNotJsonIsRefused()
