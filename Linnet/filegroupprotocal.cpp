@@ -152,11 +152,11 @@ void FileGroupProtocal::onFileReceived(const QString& devicePath, const QString&
     emit sigHaveReadFileFromDevice(false, localPath);
 }
 
-void FileGroupProtocal::onFileFailed(const QString& devicePath, bool aborted)
+void FileGroupProtocal::onFileFailed(const QString& devicePath, bool givenUp)
 {
     if (m_walk->isCurrentFile(devicePath)) {
-        if (aborted) {
-            // The host gave up: the download ends here.
+        if (givenUp) {
+            // The host gave up (or the instrument stopped answering): the download ends here.
             m_walk->stop();
             emit sigHaveReadFileFromDevice(true, QString());
             return;

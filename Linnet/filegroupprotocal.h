@@ -37,8 +37,7 @@ signals:
 protected:
     bool handleGroupReply(const QJsonObject& reply) override;
     void onFileReceived(const QString& devicePath, const QString& localPath) override;
-    void onFileFailed(const QString& devicePath, bool aborted) override;
-    bool usesReadyHandshake() const override { return true; }
+    void onFileFailed(const QString& devicePath, bool givenUp) override;
     void onReadyStatus(const QString& devicePath, const QString& status) override;
     // A folder listing arrived (index counts the folders of this download from 0).
     virtual void onFolderListed(int index, int fileCount);

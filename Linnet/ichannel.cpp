@@ -29,6 +29,7 @@ QByteArray IChannel::pump(int waitMs)
     constexpr int kSliceMs = 1;
     QElapsedTimer clock;
     clock.start();
+    QByteArray input;
     for (;;) {
         QList<QByteArray> outgoing;
         {
@@ -44,10 +45,17 @@ QByteArray IChannel::pump(int waitMs)
         if (m_failed.load() || !isOpen())
             return QByteArray();
         const int left = waitMs - int(clock.elapsed());
-        const QByteArray bytes = readNow(qBound(0, left, kSliceMs));
-        if (!bytes.isEmpty() || left <= kSliceMs || m_failed.load())
-            return bytes;
+        input = readNow(qBound(0, left, kSliceMs));
+        if (!input.isEmpty() || left <= kSliceMs || m_failed.load())
+            break;
     }
+    while (m_bulk.load() && !input.isEmpty() && input.size() < kBulkReadLimit && !m_failed.load()) {
+        const QByteArray more = readNow(0);
+        if (more.isEmpty())
+            break;
+        input += more;
+    }
+    return input;
 }
 
 QString IChannel::errorText() const

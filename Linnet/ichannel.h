@@ -37,9 +37,10 @@ public:
     bool hasFailed() const { return m_failed.load(); }
     QString errorText() const;
 
-    // Called when a command that starts a bulk transfer is about to go out: reads become
-    // larger until the next open().
+    // Called when a command that starts a bulk transfer is about to go out: from then until the
+    // next open(), a pump keeps reading while input is waiting (up to kBulkReadLimit a turn).
     virtual void onTargetCmd();
+    static constexpr int kBulkReadLimit = 4 * 1024 * 1024;
     bool bulkMode() const { return m_bulk.load(); }
 
     const ChannelOption& option() const { return m_option; }

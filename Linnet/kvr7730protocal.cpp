@@ -89,10 +89,12 @@ void KVR7730Protocal::handleReply(const QJsonObject& reply)
 {
     const QString rsp = reply.value(QStringLiteral("rsp")).toString();
     if (!m_identified && reply.contains(QStringLiteral("sn"))) {
-        // The dosimeter has no connect command: its first answer names it.
+        // The dosimeter has no connect command: the answer to the connection's first read
+        // only names it, so no record reaches the database before a download asks for it.
         m_identified = true;
         const QString model = reply.value(QStringLiteral("model")).toString(kModel);
         emit connectDeviceInfo(model, reply.value(QStringLiteral("sn")).toString());
+        return;
     }
     if (rsp == QLatin1String("read"))
         handleRecord(reply);

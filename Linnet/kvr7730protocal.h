@@ -18,7 +18,7 @@ public:
     KVR7730Protocal(IReceiveFilter* filter, ILogger* logger, QObject* parent = nullptr);
 
     // Read slot n: 0 = the template (answered by sigGetTemplateInfo), 1..16 = a record
-    // (answered by sigGetData when the slot holds one). The first reply of a connection also
+    // (answered by sigGetData when the slot holds one). The first answer of a connection only
     // gives connectDeviceInfo.
     static QByteArray getCmdRead(int n);
     static QByteArray sendCurrencyCmdReadInfo();                    // -> sigGetAuthInfo

@@ -212,6 +212,7 @@ void MeterProtocal::handleFileReply(const QString& rsp, const QJsonObject& reply
         if (m_receiver->active())
             failFile(m_receiver->devicePath(), false);
         m_requestedFile.clear();
+        m_endSent = false;
         if (!m_receiver->begin(path, qint64(reply.value(QStringLiteral("size")).toDouble()))) {
             log(LevelError, QStringLiteral("can't store a received file under %1").arg(FileReceiver::folder()));
             onFileFailed(path, false);
@@ -245,16 +246,16 @@ void MeterProtocal::handleFileReply(const QString& rsp, const QJsonObject& reply
     } else { // abort
         log(LevelTrace, QStringLiteral("transfer of %1 aborted: %2").arg(path, reply.value(QStringLiteral("reason")).toString()));
         m_receiver->abandon();
-        onFileFailed(path, true);
+        onFileFailed(path, m_endSent);
     }
 }
 
-void MeterProtocal::failFile(const QString& devicePath, bool aborted)
+void MeterProtocal::failFile(const QString& devicePath, bool givenUp)
 {
     m_receiver->abandon();
     if (devicePath == m_requestedFile)
         m_requestedFile.clear();
-    onFileFailed(devicePath, aborted);
+    onFileFailed(devicePath, givenUp);
 }
 
 void MeterProtocal::onFileReceived(const QString&, const QString& localPath)
@@ -293,7 +294,10 @@ void MeterProtocal::onLinkLost()
 
 void MeterProtocal::onCommandSent(const QJsonObject& command)
 {
-    if (command.value(QStringLiteral("cmd")).toString() == QLatin1String("file")) {
+    const QString name = command.value(QStringLiteral("cmd")).toString();
+    if (name == QLatin1String("ready") && command.value(QStringLiteral("status")).toString() == QLatin1String("END"))
+        m_endSent = true;
+    if (name == QLatin1String("file")) {
         m_requestedFile = command.value(QStringLiteral("path")).toString();
         m_requestedAt = nowMs();
         if (m_requestedFile == m_abandonedFile)

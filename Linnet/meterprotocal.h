@@ -72,21 +72,21 @@ protected:
     virtual bool handleGroupReply(const QJsonObject& reply);
     // A transfer ended (ok: the file is at localPath). The groups decide what follows.
     virtual void onFileReceived(const QString& devicePath, const QString& localPath);
-    virtual void onFileFailed(const QString& devicePath, bool aborted);
+    // A transfer failed; givenUp when the host ended it ("END", stopReadFile) or it stalled.
+    virtual void onFileFailed(const QString& devicePath, bool givenUp);
     // The model named by connectDeviceInfo when the instrument's answer names none.
     virtual QString defaultModel() const { return QString(); }
-    // Whether the instrument waits for the host's echo of its ready status.
-    virtual bool usesReadyHandshake() const { return false; }
+    // The instrument is ready to send a file (the file groups wait for the host's echo).
     virtual void onReadyStatus(const QString& devicePath, const QString& status);
 
-    // Entries of the download, numbered within one download.
+    // The instant-data and recording entries this download has seen, by folder.
     RecordIds& ids() { return *m_ids; }
     // Decodes a measurement file of the download into its row (a file that can't be decoded
     // is reported with kind -1 and an empty row, so the host's count still advances).
     void emitMeasureRecord(const QByteArray& content, const QString& devicePath, const QString& folderKey);
     // An instant-data or recording entry of a folder listing ({"type":"instant"|"sound",...}).
     void emitEntry(const QJsonObject& entry, const QString& folderKey);
-    void failFile(const QString& devicePath, bool aborted);
+    void failFile(const QString& devicePath, bool givenUp);
 
 private:
     void handleFileReply(const QString& rsp, const QJsonObject& reply);
@@ -97,6 +97,7 @@ private:
     qint64 m_requestedAt = 0;
     qint64 m_lastTransferAt = 0;
     int m_stallMs = kTransferStallMs;
+    bool m_endSent = false;       // the host answered "END" to the transfer in progress
     QString m_abandonedFile;      // a transfer given up by the host
     bool m_reportAbandoned = false; // ... whose end the instrument still has to report
 };

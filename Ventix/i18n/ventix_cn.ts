@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>MyECharts</name>
+    <message>
+        <source>无法启动网页引擎，不能显示瞬时数据图</source>
+        <translation>无法启动网页引擎，不能显示瞬时数据图</translation>
+    </message>
+    <message>
+        <source>找不到瞬时数据图页面：%1</source>
+        <translation>找不到瞬时数据图页面：%1</translation>
+    </message>
+    <message>
+        <source>暂无数据</source>
+        <translation>暂无数据</translation>
+    </message>
+    <message>
+        <source>无法绘制瞬时数据</source>
+        <translation>无法绘制瞬时数据</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>序号</translation>
+    </message>
+</context>
+<context>
     <name>PageWidget</name>
     <message>
         <source>共%1条</source>
@@ -48,6 +75,48 @@
     </message>
 </context>
 <context>
+    <name>StatContTable</name>
+    <message>
+        <source>名称</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>数值</source>
+        <translation>数值</translation>
+    </message>
+</context>
+<context>
+    <name>dataHistogram</name>
+    <message>
+        <source>dataHistogram</source>
+        <translation>dataHistogram</translation>
+    </message>
+    <message>
+        <source>总值分析柱状图</source>
+        <translation>总值分析柱状图</translation>
+    </message>
+    <message>
+        <source>    ALL</source>
+        <translation>    ALL</translation>
+    </message>
+    <message>
+        <source>   Lmax</source>
+        <translation>   Lmax</translation>
+    </message>
+    <message>
+        <source>   Lp</source>
+        <translation>   Lp</translation>
+    </message>
+    <message>
+        <source>   Leq,T</source>
+        <translation>   Leq,T</translation>
+    </message>
+    <message>
+        <source>   Lmin</source>
+        <translation>   Lmin</translation>
+    </message>
+</context>
+<context>
     <name>dataListChoiseBox</name>
     <message>
         <source>列显示设置</source>
@@ -64,6 +133,67 @@
     <message>
         <source>取消</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>lineChart</name>
+    <message>
+        <source>lineChart</source>
+        <translation>lineChart</translation>
+    </message>
+    <message>
+        <source>FFT分析图</source>
+        <translation>FFT分析图</translation>
+    </message>
+</context>
+<context>
+    <name>miniBlinkDialog</name>
+    <message>
+        <source>miniBlinkDialog</source>
+        <translation>miniBlinkDialog</translation>
+    </message>
+    <message>
+        <source>无法启动网页引擎，不能显示网页</source>
+        <translation>无法启动网页引擎，不能显示网页</translation>
+    </message>
+</context>
+<context>
+    <name>musicDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>提示: </source>
+        <translation>提示: </translation>
+    </message>
+    <message>
+        <source>播放列表为空!</source>
+        <translation>播放列表为空!</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>播放</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>上一个</source>
+        <translation>上一个</translation>
+    </message>
+    <message>
+        <source>下一个</source>
+        <translation>下一个</translation>
+    </message>
+    <message>
+        <source>音量减</source>
+        <translation>音量减</translation>
+    </message>
+    <message>
+        <source>音量加</source>
+        <translation>音量加</translation>
     </message>
 </context>
 <context>
@@ -137,6 +267,17 @@
     <message>
         <source>取消</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>myToolTip</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>详情</source>
+        <translation>详情</translation>
     </message>
 </context>
 </TS>

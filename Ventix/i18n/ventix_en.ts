@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>MyECharts</name>
+    <message>
+        <source>无法启动网页引擎，不能显示瞬时数据图</source>
+        <translation>The web engine cannot start; the instant-data chart cannot be shown</translation>
+    </message>
+    <message>
+        <source>找不到瞬时数据图页面：%1</source>
+        <translation>Instant-data chart page not found: %1</translation>
+    </message>
+    <message>
+        <source>暂无数据</source>
+        <translation>No data</translation>
+    </message>
+    <message>
+        <source>无法绘制瞬时数据</source>
+        <translation>The instant data cannot be drawn</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+</context>
+<context>
     <name>PageWidget</name>
     <message>
         <source>共%1条</source>
@@ -48,6 +75,48 @@
     </message>
 </context>
 <context>
+    <name>StatContTable</name>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>数值</source>
+        <translation>Value</translation>
+    </message>
+</context>
+<context>
+    <name>dataHistogram</name>
+    <message>
+        <source>dataHistogram</source>
+        <translation>dataHistogram</translation>
+    </message>
+    <message>
+        <source>总值分析柱状图</source>
+        <translation>Total value bar chart</translation>
+    </message>
+    <message>
+        <source>    ALL</source>
+        <translation>    ALL</translation>
+    </message>
+    <message>
+        <source>   Lmax</source>
+        <translation>   Lmax</translation>
+    </message>
+    <message>
+        <source>   Lp</source>
+        <translation>   Lp</translation>
+    </message>
+    <message>
+        <source>   Leq,T</source>
+        <translation>   Leq,T</translation>
+    </message>
+    <message>
+        <source>   Lmin</source>
+        <translation>   Lmin</translation>
+    </message>
+</context>
+<context>
     <name>dataListChoiseBox</name>
     <message>
         <source>列显示设置</source>
@@ -64,6 +133,67 @@
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>lineChart</name>
+    <message>
+        <source>lineChart</source>
+        <translation>lineChart</translation>
+    </message>
+    <message>
+        <source>FFT分析图</source>
+        <translation>FFT analysis chart</translation>
+    </message>
+</context>
+<context>
+    <name>miniBlinkDialog</name>
+    <message>
+        <source>miniBlinkDialog</source>
+        <translation>miniBlinkDialog</translation>
+    </message>
+    <message>
+        <source>无法启动网页引擎，不能显示网页</source>
+        <translation>The web engine cannot start; the page cannot be shown</translation>
+    </message>
+</context>
+<context>
+    <name>musicDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>提示: </source>
+        <translation>Note: </translation>
+    </message>
+    <message>
+        <source>播放列表为空!</source>
+        <translation>The playlist is empty!</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>播放</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>上一个</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>下一个</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>音量减</source>
+        <translation>Volume down</translation>
+    </message>
+    <message>
+        <source>音量加</source>
+        <translation>Volume up</translation>
     </message>
 </context>
 <context>
@@ -137,6 +267,17 @@
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>myToolTip</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>详情</source>
+        <translation>Details</translation>
     </message>
 </context>
 </TS>

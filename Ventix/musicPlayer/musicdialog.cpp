@@ -3,6 +3,7 @@
 #include "ui_musicdialog.h"
 
 #include <QEvent>
+#include <QFutureWatcher>
 #include <QFileInfo>
 #include <QListWidgetItem>
 #include <QMediaMetaData>
@@ -49,7 +50,6 @@ musicDialog::~musicDialog()
     // The player must not report to a half-destroyed dialog.
     player->disconnect(this);
     player->stop();
-    m_waveWatcher.waitForFinished();
     delete ui;
 }
 
@@ -83,14 +83,6 @@ void musicDialog::setConnect()
     connect(player, &QMediaPlayer::stateChanged, this,
             [this](QMediaPlayer::State state) { showPlayState(state == QMediaPlayer::PlayingState); });
     connect(player, &QMediaPlayer::durationChanged, this, &musicDialog::showDuration);
-    connect(&m_waveWatcher, &QFutureWatcher<Waveform>::finished, this, [this] {
-        if (m_waveWatcher.future().resultCount() == 0)
-            return;
-        Waveform wave = m_waveWatcher.result();
-        // A result for a recording that is no longer current is dropped.
-        if (m_waveWatcher.property("request").toInt() == m_waveRequest && !wave.x.isEmpty())
-            emit waveDataReceive(wave.x, wave.y);
-    });
 }
 
 QString musicDialog::formatTime(qint64 milliseconds)
@@ -342,9 +334,16 @@ void musicDialog::readWaveform(const QString& path)
 {
     emit clearWaveData();
     const int request = ++m_waveRequest;
-    // A read still running for the previous recording finishes unobserved.
-    m_waveWatcher.setProperty("request", request);
-    m_waveWatcher.setFuture(QtConcurrent::run([path] { return Waveform::read(path); }));
+    // One watcher per read; a read still running for an earlier recording ends unobserved.
+    auto* watcher = new QFutureWatcher<Waveform>(this);
+    connect(watcher, &QFutureWatcher<Waveform>::finished, this, [this, watcher, request] {
+        watcher->deleteLater();
+        // A result for a recording that is no longer current is dropped.
+        const Waveform wave = watcher->result();
+        if (request == m_waveRequest && !wave.x.isEmpty())
+            emit waveDataReceive(wave.x, wave.y);
+    });
+    watcher->setFuture(QtConcurrent::run([path] { return Waveform::read(path); }));
 }
 
 void musicDialog::updateLanguage()

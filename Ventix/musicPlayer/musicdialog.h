@@ -2,7 +2,6 @@
 
 #include "childview.h"
 
-#include <QFutureWatcher>
 #include <QMediaPlayer>
 #include <QPointer>
 #include <QStringList>
@@ -103,6 +102,5 @@ private:
     QMediaPlaylist* playList = nullptr;
     QStringList m_paths;
     QPointer<QMessageBox> m_warning;
-    QFutureWatcher<Waveform> m_waveWatcher;
     int m_waveRequest = 0;
 };

@@ -288,6 +288,8 @@ private slots:
     void answersAuthorisationCalibrationAndRealTime();
     void fileGroupDownloadKeepsItsOrder_data();
     void fileGroupDownloadKeepsItsOrder();
+    void failedFilesStillCountInADownload_data();
+    void failedFilesStillCountInADownload();
     void kvr8870DownloadsEntries();
     void kvr7730ReadsRecordsAndTemplates();
     void fetchedFileIsByteIdentical_data();
@@ -336,7 +338,11 @@ void TestLinnetLink::connectsAndGoesOnline()
     QVERIFY(session.waitFor("DeviceStatus"));
     QCOMPARE(session.named("DeviceStatus").first().args.first().toInt(), int(DeviceOnline));
     if (model == "KVR7730") {
+        // The identifying read delivers no record; a later read of the same slot does.
+        QCOMPARE(session.count("sigGetData"), 0);
+        session.send(KVR7730Protocal::getCmdRead(2));
         QVERIFY(session.waitFor("sigGetData"));
+        QCOMPARE(session.count("connectDeviceInfo"), 1);
     } else {
         // Keep-alives repeat the identity.
         session.send(MeterProtocal::deviceConnectCmd());
@@ -448,6 +454,31 @@ void TestLinnetLink::fileGroupDownloadKeepsItsOrder()
     QVERIFY(session.waitFor("sigGetMeasureData", records, 60000));
 }
 
+void TestLinnetLink::failedFilesStillCountInADownload_data()
+{
+    QTest::addColumn<QStringList>("simArguments");
+    QTest::newRow("instrument aborts every file") << QStringList { "--abort-transfer" };
+    QTest::newRow("every file has a wrong CRC") << QStringList { "--bad-crc" };
+}
+
+void TestLinnetLink::failedFilesStillCountInADownload()
+{
+    QFETCH(QStringList, simArguments);
+    Session session;
+    QVERIFY(session.open("LX-48C", simArguments + QStringList { "--generate", "3" }));
+    session.driveFileDownload();
+    session.send(FileGroupProtocal::askPathInfomation(Session::kSerial, "/"));
+    // Each file is counted as a record of no kind, so the program's count reaches its end.
+    QVERIFY(session.waitFor("sigGetMeasureData", 3));
+    for (const Event& event : session.named("sigGetMeasureData")) {
+        QCOMPARE(event.args.at(1).toInt(), -1);
+        QVERIFY(rowOf(event).isEmpty());
+    }
+    QVERIFY(session.waitFor("sigHaveReadFileFromDevice", 3));
+    for (const Event& event : session.named("sigHaveReadFileFromDevice"))
+        QCOMPARE(event.args, (QVariantList { true, QString() }));
+}
+
 void TestLinnetLink::kvr8870DownloadsEntries()
 {
     Session session;
@@ -486,6 +517,8 @@ void TestLinnetLink::kvr7730ReadsRecordsAndTemplates()
 {
     Session session;
     QVERIFY(session.open("KVR7730", { "--generate", "5" }, true));
+    session.send(KVR7730Protocal::getCmdRead(2)); // the connection's first command
+    QVERIFY(session.waitFor("connectDeviceInfo"));
     for (int i = 1; i <= KVR7730Protocal::kRecordSlots; ++i)
         session.send(KVR7730Protocal::getCmdRead(i));
     QVERIFY(session.waitFor("sigGetData", 5));
@@ -586,13 +619,16 @@ void TestLinnetLink::brokenTransfersFailOnce()
 
 void TestLinnetLink::cancelledTransferIsReportedOnce_data()
 {
+    QTest::addColumn<bool>("stop");
     QTest::addColumn<bool>("reportNow");
-    QTest::newRow("reported at once (KVR7740 group)") << true;
-    QTest::newRow("reported by the instrument's end (KVR3380 group)") << false;
+    QTest::newRow("END, stop reported at once (KVR7740 group)") << true << true;
+    QTest::newRow("END, stop reported by the instrument (KVR3380 group)") << true << false;
+    QTest::newRow("END alone (a cancelled download)") << false << false;
 }
 
 void TestLinnetLink::cancelledTransferIsReportedOnce()
 {
+    QFETCH(bool, stop);
     QFETCH(bool, reportNow);
     Session session;
     QVERIFY(session.open("LX-48C", { "--generate", "4" }));
@@ -609,7 +645,8 @@ void TestLinnetLink::cancelledTransferIsReportedOnce()
             return;
         }
         session.send(FileGroupProtocal::respondReadyStatus("END"));
-        session.device()->stopReadFile(reportNow);
+        if (stop)
+            session.device()->stopReadFile(reportNow);
     });
     session.send(FileGroupProtocal::askPathInfomation(Session::kSerial, "/"));
     QVERIFY(session.waitFor("sigHaveReadFileFromDevice", 2));
@@ -653,7 +690,7 @@ void TestLinnetLink::peerCloseIsReportedOnce()
 {
     QFETCH(bool, pty);
     Session session;
-    QVERIFY(session.open("LX-48C", { "--close-after", "700" }, pty));
+    QVERIFY(session.open("LX-48C", { "--close-after", "1500" }, pty));
     session.send(MeterProtocal::deviceConnectCmd());
     QVERIFY(session.waitFor("DeviceStatus", 2, 10000));
     QTest::qWait(500);

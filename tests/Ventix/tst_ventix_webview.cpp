@@ -1,4 +1,6 @@
+#include "kvr3380protocal.h"
 #include "miniblinkdialog.h"
+#include "musicdialog.h"
 #include "myecharts.h"
 #include "pagecalls.h"
 #include "wke.h"
@@ -82,8 +84,10 @@ private slots:
     void initCallIsReserializedJson();
     void chartPageDrawsInstantDataOffline_data();
     void chartPageDrawsInstantDataOffline();
+    void decodedInstantFileIsDrawn();
     void textThatIsNotJsonIsRefused();
     void clearEmptiesTheChart();
+    void chartLoadsBesideAPlayer();
     void dialogHostsThePageAndTellsItsSize();
     void dialogWithUnreadableFileLoadsEmptyPage();
     void dialogDrags_data();
@@ -160,6 +164,13 @@ void TestWebView::chartPageDrawsInstantDataOffline_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QStringList>("units");
 
+    QTest::newRow("decoder format")
+        << R"({"format":"velmora-instant/1","kind":"TOTAL_DRE","title":"Total","language":"en",
+              "model":"KVR8870","serialNumber":"A1","measurePoint":"P1","channel":1,
+              "startTime":"2023-01-02 15:30:00","interval":1,"unit":"dB",
+              "xAxis":["15:30:00","15:30:01","15:30:02"],
+              "series":[{"name":"LAFp","data":[55.1,54.9,null]},{"name":"LAeq","data":[50,50.5,51]}]})"
+        << QStringList{"LAFp", "LAeq"} << 3 << 55.1 << "15:30:00" << QStringList{"(dB)"};
     QTest::newRow("columns with times")
         << R"({"time":["2024-01-02 10:00:00","2024-01-02 10:00:01","2024-01-02 10:00:02"],
               "LAeq":[50.5,51.0,52.5],"LCpeak":["90.1dB","91.2dB","92.3dB"]})"
@@ -211,6 +222,30 @@ void TestWebView::chartPageDrawsInstantDataOffline()
     QTRY_COMPARE(evaluate(view, "echarts.getInstanceByDom(document.getElementById('chart')).getWidth()").toInt(), 500);
 }
 
+void TestWebView::decodedInstantFileIsDrawn()
+{
+    // An instant-data file of the instrument, decoded by the communication library, then drawn.
+    QTemporaryDir dir;
+    QFile file(dir.filePath("Octave11_dre.KVR"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QString::fromUtf8("KVRFILE 1\n[Head]\nKind=1/1OCT_DRE\nModel=LX-48C\nStartTime=2024/01/02 10:00:00\n"
+                                 "Point=P1\nTitle=1/1 OCT\n[Samples]\nTime;31.5Hz;63Hz;125Hz\n"
+                                 "10:00:00;40.5;41;42\n10:00:01;43;44;45\n10:00:02;46;47;48\n").toUtf8());
+    file.close();
+    QString json;
+    QVERIFY(KVR3380Protocal::analyInstantFile(file.fileName(), json));
+
+    MyECharts chart;
+    chart.resize(640, 300);
+    chart.setDataJson(json);
+    const QJsonObject state = chartState(chart.webView());
+    QCOMPARE(state.value("series").toVariant().toStringList(), (QStringList{"31.5Hz", "63Hz", "125Hz"}));
+    QCOMPARE(state.value("points").toInt(), 3);
+    QCOMPARE(state.value("first").toDouble(), 40.5);
+    QCOMPARE(state.value("label").toString(), QString("10:00:00"));
+    QCOMPARE(state.value("units").toVariant().toStringList(), QStringList{"(dB)"});
+}
+
 void TestWebView::textThatIsNotJsonIsRefused()
 {
     MyECharts chart;
@@ -238,6 +273,21 @@ void TestWebView::clearEmptiesTheChart()
     // Data without any series draws nothing and says so.
     chart.setDataJson(R"({"name":"x"})");
     QCOMPARE(chartState(chart.webView()).value("notice").toString(), QString::fromUtf8("无法绘制瞬时数据"));
+}
+
+void TestWebView::chartLoadsBesideAPlayer()
+{
+    // The record detail holds a player and an instant chart side by side; its player exists before
+    // the chart draws. (In the single-process mode of these tests a page still loading while the
+    // process makes its very first media player can stall; the program runs the engine in its own
+    // processes, where it does not.)
+    musicDialog player;
+    MyECharts chart;
+    chart.resize(400, 300);
+    chart.show();
+    chart.setDataJson(R"({"LAeq":[1,2]})");
+    QTRY_VERIFY_WITH_TIMEOUT(wkeIsLoadComplete(chart.webView()), 10000);
+    QCOMPARE(chartState(chart.webView()).value("series").toVariant().toStringList(), QStringList{"LAeq"});
 }
 
 void TestWebView::dialogHostsThePageAndTellsItsSize()

@@ -357,22 +357,22 @@ SimGroup groupOfModel(const QString& model)
     return SimGroup::KVR3380;
 }
 
-bool generateTree(const QString& dir, const TreeSpec& spec, QString* error)
+bool generateTree(const QString& dir, const TreePlan& plan, QString* error)
 {
-    const SimGroup group = groupOfModel(spec.model);
-    ValueMaker values(spec.seed);
+    const SimGroup group = groupOfModel(plan.model);
+    ValueMaker values(plan.seed);
     if (group == SimGroup::KVR7730) {
         QJsonArray records;
-        for (int i = 0; i < qMin(spec.records, 16); ++i)
-            records.append(record7730(spec.serial, i, values));
+        for (int i = 0; i < qMin(plan.records, 16); ++i)
+            records.append(record7730(plan.serial, i, values));
         QDir().mkpath(dir);
         return writeFile(dir + QStringLiteral("/kvr7730.json"),
                          QJsonDocument(QJsonObject { { "records", records } }).toJson(), error);
     }
     const QList<int> kinds = kindsOf(group);
     const QString base = dir + (group == SimGroup::KVR8870 ? QStringLiteral("/ms") : QStringLiteral("/data"));
-    const int perFolder = qMax(1, spec.perFolder);
-    const int folders = (spec.records + perFolder - 1) / perFolder;
+    const int perFolder = qMax(1, plan.perFolder);
+    const int folders = (plan.records + perFolder - 1) / perFolder;
     int index = 0;
     for (int f = 0; f < folders; ++f) {
         const QString folder = base + QStringLiteral("/%1").arg(f + 1, 4, 10, QLatin1Char('0'));
@@ -382,13 +382,13 @@ bool generateTree(const QString& dir, const TreeSpec& spec, QString* error)
             return false;
         }
         RecordContext first {};
-        for (int r = 0; r < perFolder && index < spec.records; ++r, ++index) {
+        for (int r = 0; r < perFolder && index < plan.records; ++r, ++index) {
             RecordContext c;
             c.group = group;
-            c.model = spec.model;
-            c.serial = spec.serial;
+            c.model = plan.model;
+            c.serial = plan.serial;
             c.kind = kinds.at(index % kinds.size());
-            c.english = spec.language == QLatin1String("en") || (spec.language == QLatin1String("mixed") && index % 2);
+            c.english = plan.language == QLatin1String("en") || (plan.language == QLatin1String("mixed") && index % 2);
             c.index = index;
             c.channel = group == SimGroup::KVR7740 ? 1 + (index / kinds.size()) % 2 : 1;
             c.start = QDateTime(QDate(2024, 1, 1), QTime(8, 0)).addSecs(qint64(index) * 3600);

@@ -12,7 +12,7 @@ SimGroup groupOfModel(const QString& model);
 // spread over folders (perFolder each), one instant-data file per folder and a short WAV
 // recording in every fifth folder. KVR8870 keeps its folders under ms/, the file groups under
 // data/; the KVR7730 gets kvr7730.json with its record slots. Returns false on a write error.
-struct TreeSpec
+struct TreePlan
 {
     QString model;
     QString serial;
@@ -22,7 +22,7 @@ struct TreeSpec
     quint32 seed = 1;
 };
 
-bool generateTree(const QString& dir, const TreeSpec& spec, QString* error = nullptr);
+bool generateTree(const QString& dir, const TreePlan& plan, QString* error = nullptr);
 
 // The KVR7730 data of a tree (records, template, time list); built-in defaults when absent.
 QJsonObject load7730(const QString& dir, const QString& serial);

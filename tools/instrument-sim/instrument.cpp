@@ -232,8 +232,9 @@ void Instrument::handle(const QJsonObject& command)
     const QString cmd = command.value(QStringLiteral("cmd")).toString();
     const int seq = command.value(QStringLiteral("seq")).toInt();
     auto arg = [&command](const char* name) { return command.value(QLatin1String(name)); };
-    QRandomGenerator random { quint32(seq) };
-    auto level = [&random](double low, double high) { return QString::number(low + random.generateDouble() * (high - low), 'f', 1); };
+    auto level = [this](double low, double high) {
+        return QString::number(low + m_random.generateDouble() * (high - low), 'f', 1);
+    };
 
     if (m_group == SimGroup::KVR7730) {
         if (cmd == QLatin1String("read")) {

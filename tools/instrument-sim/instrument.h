@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QObject>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QStringList>
 #include <memory>
@@ -56,6 +57,7 @@ private:
     std::unique_ptr<IReceiveFilter> m_filter;
     QFile m_log;
     QJsonObject m_7730;
+    QRandomGenerator m_random { 42 }; // live readings
 
     struct Transfer
     {

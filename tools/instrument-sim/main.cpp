@@ -67,14 +67,14 @@ int main(int argc, char* argv[])
             scratch = std::make_unique<QTemporaryDir>();
             options.root = scratch->path();
         }
-        TreeSpec spec;
-        spec.model = options.model;
-        spec.serial = options.serial;
-        spec.records = parser.value(generate).toInt();
-        spec.perFolder = parser.value(perFolder).toInt();
-        spec.language = parser.value(language);
+        TreePlan plan;
+        plan.model = options.model;
+        plan.serial = options.serial;
+        plan.records = parser.value(generate).toInt();
+        plan.perFolder = parser.value(perFolder).toInt();
+        plan.language = parser.value(language);
         QString error;
-        if (!generateTree(options.root, spec, &error)) {
+        if (!generateTree(options.root, plan, &error)) {
             std::fprintf(stderr, "instrument-sim: %s\n", qPrintable(error));
             return 2;
         }
