@@ -182,7 +182,7 @@ public:
     void stopReadFileFromKVR7740();
     void stopReadFileFromKVR3380();
 
-    // Workbook export arrives with its own issue; until then each answers "finishExportData" false.
+    // Workbook export is not built yet: until it is, each answers "finishExportData" with false.
     void KVR7730ExportDataToExcel(QString path);
     void KVR8870ExportDataToExcel(QString path);
     void KVR8870ExportCorrectToExcel(QString path);

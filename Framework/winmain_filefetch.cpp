@@ -85,7 +85,10 @@ void winMain::slotFinishAskFileFromDevice(bool isFail, QString newFilePath)
                 newFilePath = renamed;
         }
     }
-    answerFileRequest(isFail, newFilePath);
+    // Only a page that asked for a file gets the answer: the transfers of a download end here
+    // too, and must not reach the page as fetches it never made.
+    if (m_fileRequestPending)
+        answerFileRequest(isFail, newFilePath);
 }
 
 void winMain::answerFileRequest(bool isFail, const QString& path)

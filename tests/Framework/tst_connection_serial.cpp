@@ -179,6 +179,9 @@ void TestConnectionSerial::downloadStoresEveryRowBeforeFinishing()
     expected << QStringLiteral("finishReadMeasureData=finishReadMeasureData");
     QCOMPARE(progress, expected);
 
+    // The download's own file transfers are not answered as fetches the page never asked for.
+    QVERIFY(m_program.messagesSince(mark, QStringLiteral("finishAskFileFromDevice")).isEmpty());
+
     // No keep-alive while the download used the instrument.
     const QList<qint64> files = commandTimes(m_simLog, QStringLiteral("file"));
     QVERIFY(!files.isEmpty());
