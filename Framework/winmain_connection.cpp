@@ -10,18 +10,18 @@
 #include "cdatabase.h"
 #include "comchannel.h"
 #include "devicemanager.h"
+#include "downloadbatchwriter.h"
 #include "fixedheadandendreceivefliter.h"
+#include "ilogger.h"
+#include "iprotocal.h"
 #include "kvr3380protocal.h"
 #include "kvr7730protocal.h"
 #include "kvr7740protocal.h"
 #include "kvr8870protocal.h"
-#include "ilogger.h"
 #include "mytool.h"
 #include "rundevice.h"
 #include "sqlstatements.h"
 #include "tcpchannel.h"
-#include "downloadbatchwriter.h"
-#include "iprotocal.h"
 
 #include <QDateTime>
 #include <QDebug>
