@@ -49,6 +49,8 @@ private slots:
     void cancelMidDownloadKeepsWhatArrived();
     void linkLossMidDownloadKeepsWhatArrived();
     void lx803Download();
+    void singleRequestsAnswerTheirPages();
+    void dosimeterDownloadAndTemplate();
     void fileFetch_data();
     void fileFetch();
     void fetchWithoutAFileLinkIsAnsweredAtOnce();
@@ -253,6 +255,68 @@ void TestConnectionSerial::lx803Download()
     QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("measureData")), counts.records);
     QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("instantTime")), counts.instant);
     QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("soundRecord")), counts.sounds);
+}
+
+void TestConnectionSerial::singleRequestsAnswerTheirPages()
+{
+    startInstrument();
+    chooseAndConnect();
+
+    // Calibration records: count, progress one by one, finish; every record stored.
+    qint64 mark = m_program.mark();
+    ProgramUnderTest::send(QStringLiteral("PluginCorrect"), QStringLiteral("readCalibrationData"), QVariant());
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("finishReadCalibrationData"), 15000));
+    QStringList calibration;
+    for (const Message& message : m_program.messagesSince(mark))
+        calibration << message.comment + QLatin1Char('=') + message.context;
+    QCOMPARE(calibration, QStringList({"startToReadCorrectData=3", "haveReadCorrectData=1", "haveReadCorrectData=2",
+                                       "haveReadCorrectData=3", "finishReadCalibrationData="}));
+    QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("correctInfo")), 3);
+
+    // Authorisation and live values go to the page that asked.
+    const QList<QPair<QString, QString>> requests{{"PluginBaseInfo", "readAuthInfo"}, {"PluginRealTime", "askRealTimeData"}};
+    const QStringList answers{"authInfo", "realTime"};
+    for (int i = 0; i < requests.size(); ++i) {
+        mark = m_program.mark();
+        ProgramUnderTest::send(requests.at(i).first, requests.at(i).second, QStringLiteral("Base"));
+        const QList<Message> got = m_program.messagesSince(mark, answers.at(i));
+        QCOMPARE(got.size(), 1);  // answered inside the request's own wait
+        QCOMPARE(got.first().receiver, requests.at(i).first);
+    }
+}
+
+void TestConnectionSerial::dosimeterDownloadAndTemplate()
+{
+    const QString tree = m_program.workPath(QStringLiteral("tree7730"));
+    QProcess generator;
+    generator.start(InstrumentSim::program(), {"--model", "KVR7730", "--generate", "5", "--root", tree, "--generate-only"});
+    QVERIFY(generator.waitForFinished(20000));
+    startInstrument({}, QStringLiteral("KVR7730"), tree);
+    chooseAndConnect(QStringLiteral("KVR7730"));
+
+    const qint64 mark = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("readData"), QStringLiteral("KVR7730;readData"));
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("finishReadMeasureData"), 20000));
+    QStringList progress;
+    for (const Message& message : m_program.messagesSince(mark)) {
+        if (message.receiver == kMeasure)
+            progress << message.comment + QLatin1Char('=') + message.context;
+    }
+    QStringList expected{"startToReadMeasureData=16"};
+    for (int i = 1; i <= 16; ++i)
+        expected << QStringLiteral("haveReadMeasureData=%1").arg(i);
+    expected << "finishReadMeasureData=finishReadMeasureData";
+    QCOMPARE(progress, expected);
+    QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("measureData")), 5);
+    // After the records the template is read.
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("templateInfo"), 10000));
+
+    const qint64 write = m_program.mark();
+    ProgramUnderTest::send(QStringLiteral("PluginTemplate"), QStringLiteral("writeTemplateInfo"),
+                           QVariant::fromValue(QJsonObject{{"name", "T1"}}));
+    const QList<Message> results = m_program.messagesSince(write, QStringLiteral("setTemplateResult"));
+    QCOMPARE(results.size(), 1);
+    QCOMPARE(results.first().context, QStringLiteral("true"));
 }
 
 void TestConnectionSerial::fileFetch_data()
