@@ -10,6 +10,11 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && "${QT_QPA_PLATFORM:-}" !
     echo "Velmora needs a graphical display (DISPLAY or WAYLAND_DISPLAY is not set); built in $build/app." >&2
     exit 1
 fi
+# The chart pages run in Qt WebEngine, whose sandbox refuses to start as root; the pages are
+# our own local files with network access blocked.
+if [[ $(id -u) -eq 0 && "${QTWEBENGINE_CHROMIUM_FLAGS:-}" != *--no-sandbox* ]]; then
+    export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:-} --no-sandbox"
+fi
 data="${XDG_DATA_HOME:-$HOME/.local/share}/Velmora"
 mkdir -p "$data"
 cd "$data"

@@ -49,6 +49,8 @@ void installFont()
 
 int qMain(int argc, char** argv)
 {
+    // The chart pages' web engine shares GL contexts with the widgets; it must be set before the app.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(framework);
     TerminationSignals terminationSignals;
