@@ -151,6 +151,9 @@ public:
                                   int generation);
     void setUseDevice(bool isUseDevice);
     bool waitForReplay(int count);
+    // Processes the GUI thread's events until the reply slot clears m_isWaitReplay (true), the
+    // connection ends or ms pass.
+    bool awaitReply(int ms);
     void waitForReplayTimeout();
     void sendDeviceConnectionInformation(QString deviceType, QString deviceNum);
     bool creatKVR8870TCPConnect();

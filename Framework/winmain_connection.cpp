@@ -23,9 +23,11 @@
 #include "sqlstatements.h"
 #include "tcpchannel.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QSqlQuery>
 #include <QThread>
 #include <QTimer>
@@ -352,15 +354,29 @@ void winMain::setUseDevice(bool isUseDevice)
 
 bool winMain::waitForReplay(int count)
 {
-    for (int i = count; i < m_replayTimeout; ++i) {
+    // m_replayTimeout polls of 2 ms: the same time limit, but the wait ends as soon as the
+    // reply slot has run instead of at the next poll.
+    if (count >= m_replayTimeout)
+        return false;
+    return awaitReply(2 * (m_replayTimeout - count));
+}
+
+bool winMain::awaitReply(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    // Wakes the wait at least as often as the polls did, for the time limit and the link's end.
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.start(2);
+    for (;;) {
         if (!m_isWaitReplay)
             return true;
         // A connection that has ended will not answer: give up at once.
-        if (!connectionAlive())
+        if (!connectionAlive() || clock.elapsed() >= ms)
             return false;
-        myTool::Sleep(2);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    return false;
 }
 
 void winMain::waitForReplayTimeout()

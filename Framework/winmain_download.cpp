@@ -182,7 +182,8 @@ void winMain::slot8870OneMeasureInfoNum(int FolderNo, int FileNum)
             return;
         const QByteArray command = KVR8870Protocal::askMeasureDataCmd(num, FolderNo, j);
         sendRequest(command);
-        myTool::Sleep(2);
+        // The 2 ms pause before the reply wait ends early when the entry is already in.
+        awaitReply(2);
         if (!waitForReplay(0)) {
             qDebug() << "winMain::slot8870OneMeasureInfoNum 数据回复超时";
             m_finishReadOneFolder = true;

@@ -109,3 +109,8 @@ QByteArray ComChannel::readNow(int waitMs)
     }
     return m_port->readAll();
 }
+
+int ComChannel::inputDescriptor() const
+{
+    return m_port ? int(m_port->handle()) : -1;
+}

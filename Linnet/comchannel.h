@@ -25,6 +25,7 @@ public:
 protected:
     bool writeNow(const QByteArray& bytes) override;
     QByteArray readNow(int waitMs) override;
+    int inputDescriptor() const override;
 
 private:
     QSerialPort* m_port = nullptr;

@@ -4,13 +4,24 @@
 
 #include "ilogger.h"
 
+#include <cerrno>
+#include <cstdint>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 IChannel::IChannel(const ChannelOption& option, ILogger* logger)
     : m_option(option)
     , m_logger(logger)
+    , m_wakeFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
 }
 
-IChannel::~IChannel() = default;
+IChannel::~IChannel()
+{
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
+}
 
 bool IChannel::send(const QByteArray& bytes)
 {
@@ -18,19 +29,23 @@ bool IChannel::send(const QByteArray& bytes)
         return false;
     std::lock_guard<std::mutex> lock(m_mutex);
     m_queue.append(bytes);
+    if (m_wakeFd >= 0) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t n = ::write(m_wakeFd, &one, sizeof one);
+    }
     return true;
 }
 
 QByteArray IChannel::pump(int waitMs)
 {
-    // The wait for input goes in short slices, and what another thread queued meanwhile is
-    // written between them: a command sent from the GUI thread must not wait for the whole
-    // input wait to end before it goes out (that wait would bound every request-reply turn).
-    constexpr int kSliceMs = 1;
+    // The wait for input also ends when another thread queues a command, which is written at
+    // once: a command sent from the GUI thread must not wait for the input wait to end (that
+    // wait would bound every request-reply turn).
     QElapsedTimer clock;
     clock.start();
     QByteArray input;
     for (;;) {
+        drainWake();
         QList<QByteArray> outgoing;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -45,9 +60,18 @@ QByteArray IChannel::pump(int waitMs)
         if (m_failed.load() || !isOpen())
             return QByteArray();
         const int left = waitMs - int(clock.elapsed());
-        input = readNow(qBound(0, left, kSliceMs));
-        if (!input.isEmpty() || left <= kSliceMs || m_failed.load())
+        if (inputDescriptor() < 0 || m_wakeFd < 0) {
+            // Nothing to wait on together: wait in short slices and write between them.
+            constexpr int kSliceMs = 1;
+            input = readNow(qBound(0, left, kSliceMs));
+            if (!input.isEmpty() || left <= kSliceMs || m_failed.load())
+                break;
+            continue;
+        }
+        input = readNow(0);
+        if (!input.isEmpty() || left <= 0 || m_failed.load())
             break;
+        waitForInputOrSend(left);
     }
     while (m_bulk.load() && !input.isEmpty() && input.size() < kBulkReadLimit && !m_failed.load()) {
         const QByteArray more = readNow(0);
@@ -56,6 +80,21 @@ QByteArray IChannel::pump(int waitMs)
         input += more;
     }
     return input;
+}
+
+void IChannel::waitForInputOrSend(int waitMs)
+{
+    pollfd fds[2] = {{inputDescriptor(), POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+    while (::poll(fds, 2, waitMs) < 0 && errno == EINTR) {
+    }
+}
+
+void IChannel::drainWake()
+{
+    if (m_wakeFd < 0)
+        return;
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t n = ::read(m_wakeFd, &count, sizeof count);
 }
 
 QString IChannel::errorText() const

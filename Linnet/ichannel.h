@@ -13,7 +13,8 @@ class ILogger;
 // A byte link to one instrument. The thread that calls open() owns the port or socket and is
 // the only one that touches it (open, pump, close). send() may be called from any thread: the
 // bytes are queued under a lock and written whole, in order, by the owner's next pump(), so
-// frames from two threads never interleave.
+// frames from two threads never interleave. A send also wakes a pump that waits for input, so
+// a queued command goes out at once.
 class IChannel
 {
 public:
@@ -30,7 +31,8 @@ public:
 
     // Queues bytes to be written by the owning thread; false when the link is not open.
     bool send(const QByteArray& bytes);
-    // Owning thread: writes everything queued, then waits up to waitMs for input and returns it.
+    // Owning thread: writes everything queued, then waits up to waitMs for input and returns it;
+    // a send() from another thread during the wait is written at once and the wait goes on.
     QByteArray pump(int waitMs);
 
     // The link broke or the peer closed it; stays set until the next open().
@@ -48,6 +50,9 @@ public:
 protected:
     virtual bool writeNow(const QByteArray& bytes) = 0;
     virtual QByteArray readNow(int waitMs) = 0;
+    // The descriptor the link's input arrives on, for the pump's wait; -1 when there is none
+    // (the pump then waits in 1 ms slices).
+    virtual int inputDescriptor() const { return -1; }
     void setFailed(const QString& why);
     // Open/closed state seen by send(); set by the owner in open() and close().
     void markOpen(bool open);
@@ -57,7 +62,12 @@ protected:
     ILogger* m_logger;
 
 private:
+    // Waits until input is readable, a send() wakes the pump, or waitMs pass.
+    void waitForInputOrSend(int waitMs);
+    void drainWake();
+
     mutable std::mutex m_mutex;
+    int m_wakeFd = -1; // eventfd a send() signals
     QList<QByteArray> m_queue;
     QString m_error;
     std::atomic<bool> m_failed { false };

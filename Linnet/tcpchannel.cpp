@@ -82,3 +82,8 @@ QByteArray TCPChannel::readNow(int waitMs)
         setFailed(QStringLiteral("peer closed the connection"));
     return bytes;
 }
+
+int TCPChannel::inputDescriptor() const
+{
+    return m_socket ? int(m_socket->socketDescriptor()) : -1;
+}

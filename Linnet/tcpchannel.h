@@ -21,6 +21,7 @@ public:
 protected:
     bool writeNow(const QByteArray& bytes) override;
     QByteArray readNow(int waitMs) override;
+    int inputDescriptor() const override;
 
 private:
     QTcpSocket* m_socket = nullptr;

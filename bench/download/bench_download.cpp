@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -28,13 +29,16 @@ constexpr qint64 kBulkBytes = 8 * 1024 * 1024;
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 {
+    // Runs the GUI thread's events as the program's event loop does: a queued signal is
+    // handled as soon as it is posted, not at the next poll.
     QElapsedTimer clock;
     clock.start();
+    QTimer tick;
+    tick.start(5);
     while (!done()) {
         if (clock.elapsed() > timeoutMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::usleep(200);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }

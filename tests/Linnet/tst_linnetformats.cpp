@@ -10,6 +10,7 @@
 #include "kvr7740protocal.h"
 #include "kvr8870protocal.h"
 #include "packrecvall.h"
+#include "recordtext.h"
 #include "wire.h"
 
 #include <QDir>
@@ -64,6 +65,8 @@ private slots:
     void filterFindsFrames_data();
     void filterFindsFrames();
     void writerKeepsMarkersOutOfPayloads();
+    void dateTimesTakeTheStoredForm_data();
+    void dateTimesTakeTheStoredForm();
     void packTextIsCutAndTerminated_data();
     void packTextIsCutAndTerminated();
     void receivedFileNamesStayInside_data();
@@ -129,6 +132,34 @@ void TestLinnetFormats::writerKeepsMarkersOutOfPayloads()
     QVERIFY(Wire::parse(frames.at(1), decoded));
     QCOMPARE(decoded.value("cmd").toString(), QStringLiteral("auth"));
     QCOMPARE(decoded.value("sn").toString(), hostile);
+}
+
+void TestLinnetFormats::dateTimesTakeTheStoredForm_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("stored form") << "2024-03-05 07:08:09" << "2024-03-05 07:08:09";
+    QTest::newRow("spaces around") << "  2024-03-05 07:08:09 " << "2024-03-05 07:08:09";
+    QTest::newRow("slashes") << "2024/03/05 07:08:09" << "2024-03-05 07:08:09";
+    QTest::newRow("T between") << "2024-03-05T07:08:09" << "2024-03-05 07:08:09";
+    QTest::newRow("no seconds, slashes") << "2024/03/05 07:08" << "2024-03-05 07:08:00";
+    QTest::newRow("no seconds") << "2024-03-05 07:08" << "2024-03-05 07:08:00";
+    // A wall-clock time that a daylight-saving change skips in some zones is still a time.
+    QTest::newRow("spring-forward hour") << "2024-03-31 02:30:00" << "2024-03-31 02:30:00";
+    QTest::newRow("leap day") << "2024-02-29 23:59:59" << "2024-02-29 23:59:59";
+    QTest::newRow("no such day") << "2023-02-29 10:00:00" << "2023-02-29 10:00:00";
+    QTest::newRow("no such hour") << "2024-03-05 24:00:00" << "2024-03-05 24:00:00";
+    QTest::newRow("slashes and T") << "2024/03/05T07:08:09" << "2024/03/05T07:08:09";
+    QTest::newRow("mixed marks") << "2024-03/05 07:08:09" << "2024-03/05 07:08:09";
+    QTest::newRow("not a date") << "yesterday" << "yesterday";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestLinnetFormats::dateTimesTakeTheStoredForm()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, stored);
+    QCOMPARE(RecordText::normalizeDateTime(text), stored);
 }
 
 void TestLinnetFormats::packTextIsCutAndTerminated_data()

@@ -227,6 +227,23 @@ void Instrument::streamFile()
     reply(QStringLiteral("end"), t.seq, { { "path", t.devicePath }, { "size", t.bytes.size() }, { "crc", double(crc) } });
 }
 
+void Instrument::listFolderEntries(int folder)
+{
+    m_listedFolder = folder;
+    m_listedEntries = QJsonArray();
+    const QString devicePath = folders().value(folder);
+    m_listedFolderFound = !devicePath.isEmpty();
+    if (!m_listedFolderFound)
+        return;
+    const QJsonObject list = listing(devicePath);
+    // Recordings, then instant data, then measurement files.
+    m_listedEntries = list.value(QStringLiteral("sound")).toArray();
+    for (const QJsonValue& v : list.value(QStringLiteral("instant")).toArray())
+        m_listedEntries.append(v);
+    for (const QJsonValue& v : list.value(QStringLiteral("measure")).toArray())
+        m_listedEntries.append(QJsonObject { { "type", "measure" }, { "path", v.toString() } });
+}
+
 void Instrument::handle(const QJsonObject& command)
 {
     const QString cmd = command.value(QStringLiteral("cmd")).toString();
@@ -329,18 +346,15 @@ void Instrument::handle(const QJsonObject& command)
         reply(QStringLiteral("folderCount"), seq, { { "count", folders().size() } });
     } else if ((cmd == QLatin1String("folder") || cmd == QLatin1String("entry")) && m_group == SimGroup::KVR8870) {
         const int folder = arg("folder").toInt();
-        const QString devicePath = folders().value(folder);
-        if (devicePath.isEmpty()) {
+        // A folder's count is asked before its entries: it reads the folder afresh, and the
+        // entries that follow reuse that reading instead of listing the folder per entry.
+        if (cmd == QLatin1String("folder") || folder != m_listedFolder)
+            listFolderEntries(folder);
+        if (!m_listedFolderFound) {
             reply(QStringLiteral("error"), seq, { { "for", cmd }, { "text", "no such folder" } });
             return;
         }
-        const QJsonObject list = listing(devicePath);
-        // Recordings, then instant data, then measurement files.
-        QJsonArray entries = list.value(QStringLiteral("sound")).toArray();
-        for (const QJsonValue& v : list.value(QStringLiteral("instant")).toArray())
-            entries.append(v);
-        for (const QJsonValue& v : list.value(QStringLiteral("measure")).toArray())
-            entries.append(QJsonObject { { "type", "measure" }, { "path", v.toString() } });
+        const QJsonArray& entries = m_listedEntries;
         if (cmd == QLatin1String("folder")) {
             reply(QStringLiteral("folder"), seq, { { "folder", folder }, { "count", entries.size() } });
             return;

@@ -3,6 +3,7 @@
 #include "fixturetree.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
 #include <QObject>
@@ -48,6 +49,9 @@ private:
     QStringList folders() const;
     QJsonObject listing(const QString& devicePath) const;
     QJsonObject entryOf(const QString& localFile, const QString& devicePath) const;
+    // KVR8870: reads folder `folder`'s entries into m_listedEntries (m_listedFolderFound false:
+    // no such folder).
+    void listFolderEntries(int folder);
     void startFile(const QString& devicePath, int seq);
     void streamFile();
 
@@ -58,6 +62,9 @@ private:
     QFile m_log;
     QJsonObject m_7730;
     QRandomGenerator m_random { 42 }; // live readings
+    int m_listedFolder = -1;
+    bool m_listedFolderFound = false;
+    QJsonArray m_listedEntries;
 
     struct Transfer
     {
