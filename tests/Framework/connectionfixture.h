@@ -22,6 +22,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPluginLoader>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -153,6 +154,14 @@ struct TreeCounts
     int sounds = 0;
 };
 
+// Has the simulator write a tree of generated files under root; switches choose model and amount.
+inline bool generateTree(const QString& root, const QStringList& switches)
+{
+    QProcess generator;
+    generator.start(InstrumentSim::program(), switches + QStringList{"--root", root, "--generate-only"});
+    return generator.waitForFinished(20000);
+}
+
 inline TreeCounts countTree(const QString& root)
 {
     TreeCounts counts;
@@ -167,6 +176,13 @@ inline TreeCounts countTree(const QString& root)
             ++counts.records;
     }
     return counts;
+}
+
+// The whole file, or nothing when it cannot be read.
+inline QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace connection_test
