@@ -1,6 +1,6 @@
 #include "datalistchoisebox.h"
 
-#include "dialogtitlebar.h"
+#include "dialogframe.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -12,22 +12,15 @@ dataListChoiseBox::dataListChoiseBox(QStringList header, QWidget* parent)
     : QDialog(parent)
     , m_header(header)
 {
-    setObjectName(QStringLiteral("dataListChoiseBox"));
-    // A window of its own even with a parent, so it stands above the main window's mask.
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setWindowModality(Qt::ApplicationModal);
-    setFixedSize(240, 380);
-
-    m_titleBar = new DialogTitleBar(this);
+    m_titleBar = DialogFrame::frameDialog(this, QStringLiteral("dataListChoiseBox"), QSize(240, 380),
+                                          Qt::ApplicationModal);
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("listWidget_columns"));
     m_btnAll = new QPushButton(this);
     m_btnAll->setObjectName(QStringLiteral("btn_selectAll"));
-    m_btnConfirm = new QPushButton(this);
-    m_btnConfirm->setObjectName(QStringLiteral("btn_confirm"));
-    m_btnConfirm->setDefault(true);
-    m_btnCancel = new QPushButton(this);
-    m_btnCancel->setObjectName(QStringLiteral("btn_cancel"));
+    const DialogFrame::ConfirmCancel pair = DialogFrame::createConfirmCancel(this);
+    m_btnConfirm = pair.confirm;
+    m_btnCancel = pair.cancel;
     for (QPushButton* button : {m_btnAll, m_btnConfirm, m_btnCancel})
         button->setFixedHeight(30);
 
@@ -44,15 +37,10 @@ dataListChoiseBox::dataListChoiseBox(QStringList header, QWidget* parent)
     body->addWidget(m_list, 1);
     body->addLayout(buttons);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_titleBar);
-    layout->addLayout(body, 1);
+    DialogFrame::stackUnderTitleBar(this, m_titleBar, body);
 
     connect(m_btnConfirm, &QPushButton::clicked, this, &dataListChoiseBox::confirm);
-    connect(m_btnCancel, &QPushButton::clicked, this, &QWidget::hide);
-    connect(m_titleBar, &DialogTitleBar::closeClicked, this, &QWidget::hide);
+    DialogFrame::connectCancel(m_titleBar, m_btnCancel, this, &QWidget::hide);
     connect(m_btnAll, &QPushButton::clicked, this, [this] { setAllChecked(true); });
 
     updateLanguage();

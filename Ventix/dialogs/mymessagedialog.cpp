@@ -1,24 +1,18 @@
 #include "mymessagedialog.h"
 
-#include "dialogtitlebar.h"
+#include "dialogframe.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 myMessageDialog::myMessageDialog(QWidget* parent)
     : BaseView(parent)
 {
-    setObjectName(QStringLiteral("myMessageDialog"));
-    // A window of its own even with a parent, so it stands above the main window's mask.
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setWindowModality(Qt::ApplicationModal);
-    setFixedSize(420, 210);
-
-    m_titleBar = new DialogTitleBar(this);
+    m_titleBar = DialogFrame::frameDialog(this, QStringLiteral("myMessageDialog"), QSize(420, 210),
+                                          Qt::ApplicationModal);
 
     m_icon = new QLabel(this);
     m_icon->setObjectName(QStringLiteral("lab_icon"));
@@ -30,13 +24,9 @@ myMessageDialog::myMessageDialog(QWidget* parent)
     m_text->setWordWrap(true);
     m_text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    m_btnConfirm = new QPushButton(this);
-    m_btnConfirm->setObjectName(QStringLiteral("btn_confirm"));
-    m_btnConfirm->setFixedSize(96, 32);
-    m_btnConfirm->setDefault(true);
-    m_btnCancel = new QPushButton(this);
-    m_btnCancel->setObjectName(QStringLiteral("btn_cancel"));
-    m_btnCancel->setFixedSize(96, 32);
+    const DialogFrame::ConfirmCancel pair = DialogFrame::createConfirmCancel(this, DialogFrame::kButtonSize);
+    m_btnConfirm = pair.confirm;
+    m_btnCancel = pair.cancel;
 
     auto* body = new QHBoxLayout;
     body->setContentsMargins(30, 16, 30, 6);
@@ -44,24 +34,12 @@ myMessageDialog::myMessageDialog(QWidget* parent)
     body->addWidget(m_icon, 0, Qt::AlignVCenter);
     body->addWidget(m_text, 1);
 
-    auto* buttons = new QHBoxLayout;
+    QHBoxLayout* buttons = DialogFrame::centredButtonRow({m_btnCancel, m_btnConfirm});
     buttons->setContentsMargins(20, 0, 20, 18);
-    buttons->setSpacing(16);
-    buttons->addStretch();
-    buttons->addWidget(m_btnCancel);
-    buttons->addWidget(m_btnConfirm);
-    buttons->addStretch();
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_titleBar);
-    layout->addLayout(body, 1);
-    layout->addLayout(buttons);
+    DialogFrame::stackUnderTitleBar(this, m_titleBar, body, buttons);
 
     connect(m_btnConfirm, &QPushButton::clicked, this, [this] { answer(true); });
-    connect(m_btnCancel, &QPushButton::clicked, this, [this] { answer(false); });
-    connect(m_titleBar, &DialogTitleBar::closeClicked, this, [this] { answer(false); });
+    DialogFrame::connectCancel(m_titleBar, m_btnCancel, this, [this] { answer(false); });
 
     setDialogStyle(type_redIconTwoBtn, type_other, QString(), QString());
     updateLanguage();

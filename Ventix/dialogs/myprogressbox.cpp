@@ -1,6 +1,6 @@
 #include "myprogressbox.h"
 
-#include "dialogtitlebar.h"
+#include "dialogframe.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -12,13 +12,8 @@
 myProgressBox::myProgressBox(QWidget* parent)
     : BaseView(parent)
 {
-    setObjectName(QStringLiteral("myProgressBox"));
-    // A window of its own even with a parent, so it stands above the main window's mask.
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setWindowModality(Qt::ApplicationModal);
-    setFixedSize(440, 220);
-
-    m_titleBar = new DialogTitleBar(this);
+    m_titleBar = DialogFrame::frameDialog(this, QStringLiteral("myProgressBox"), QSize(440, 220),
+                                          Qt::ApplicationModal);
     m_state = new QLabel(this);
     m_state->setObjectName(QStringLiteral("lab_state"));
     m_bar = new QProgressBar(this);
@@ -32,7 +27,7 @@ myProgressBox::myProgressBox(QWidget* parent)
     m_file->setTextInteractionFlags(Qt::NoTextInteraction);
     m_btnCancel = new QPushButton(this);
     m_btnCancel->setObjectName(QStringLiteral("btn_cancel"));
-    m_btnCancel->setFixedSize(96, 32);
+    m_btnCancel->setFixedSize(DialogFrame::kButtonSize);
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(30, 16, 30, 6);
@@ -43,21 +38,11 @@ myProgressBox::myProgressBox(QWidget* parent)
     body->addWidget(m_file);
     body->addStretch();
 
-    auto* buttons = new QHBoxLayout;
+    QHBoxLayout* buttons = DialogFrame::centredButtonRow({m_btnCancel});
     buttons->setContentsMargins(20, 0, 20, 18);
-    buttons->addStretch();
-    buttons->addWidget(m_btnCancel);
-    buttons->addStretch();
+    DialogFrame::stackUnderTitleBar(this, m_titleBar, body, buttons);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_titleBar);
-    layout->addLayout(body, 1);
-    layout->addLayout(buttons);
-
-    connect(m_btnCancel, &QPushButton::clicked, this, &myProgressBox::cancel);
-    connect(m_titleBar, &DialogTitleBar::closeClicked, this, &myProgressBox::cancel);
+    DialogFrame::connectCancel(m_titleBar, m_btnCancel, this, &myProgressBox::cancel);
 
     setDialogStyle(type_readStyle);
 }

@@ -1,6 +1,6 @@
 #include "myrecordingfileprocessdialog.h"
 
-#include "dialogtitlebar.h"
+#include "dialogframe.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -12,12 +12,8 @@
 myRecordingFileProcessDialog::myRecordingFileProcessDialog(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("myRecordingFileProcessDialog"));
-    // A window of its own even with a parent, so it stands above the main window's mask.
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setFixedSize(400, 200);
-
-    m_titleBar = new DialogTitleBar(this);
+    m_titleBar = DialogFrame::frameDialog(this, QStringLiteral("myRecordingFileProcessDialog"), QSize(400, 200),
+                                          Qt::NonModal);
     m_caption = new QLabel(this);
     m_caption->setObjectName(QStringLiteral("lab_magnification"));
     m_magnification = new QSpinBox(this);
@@ -27,25 +23,16 @@ myRecordingFileProcessDialog::myRecordingFileProcessDialog(QWidget* parent)
     m_hint = new QLabel(this);
     m_hint->setObjectName(QStringLiteral("lab_hint"));
     m_hint->setWordWrap(true);
-    m_btnConfirm = new QPushButton(this);
-    m_btnConfirm->setObjectName(QStringLiteral("btn_confirm"));
-    m_btnConfirm->setFixedSize(96, 32);
-    m_btnConfirm->setDefault(true);
-    m_btnCancel = new QPushButton(this);
-    m_btnCancel->setObjectName(QStringLiteral("btn_cancel"));
-    m_btnCancel->setFixedSize(96, 32);
+    const DialogFrame::ConfirmCancel pair = DialogFrame::createConfirmCancel(this, DialogFrame::kButtonSize);
+    m_btnConfirm = pair.confirm;
+    m_btnCancel = pair.cancel;
 
     auto* row = new QHBoxLayout;
     row->addWidget(m_caption);
     row->addWidget(m_magnification);
     row->addStretch();
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(16);
-    buttons->addStretch();
-    buttons->addWidget(m_btnCancel);
-    buttons->addWidget(m_btnConfirm);
-    buttons->addStretch();
+    QHBoxLayout* buttons = DialogFrame::centredButtonRow({m_btnCancel, m_btnConfirm});
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(30, 16, 30, 18);
@@ -55,15 +42,10 @@ myRecordingFileProcessDialog::myRecordingFileProcessDialog(QWidget* parent)
     body->addStretch();
     body->addLayout(buttons);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_titleBar);
-    layout->addLayout(body, 1);
+    DialogFrame::stackUnderTitleBar(this, m_titleBar, body);
 
     connect(m_btnConfirm, &QPushButton::clicked, this, &myRecordingFileProcessDialog::confirm);
-    connect(m_btnCancel, &QPushButton::clicked, this, &QWidget::hide);
-    connect(m_titleBar, &DialogTitleBar::closeClicked, this, &QWidget::hide);
+    DialogFrame::connectCancel(m_titleBar, m_btnCancel, this, &QWidget::hide);
 
     updateLanguage();
 }

@@ -1,5 +1,6 @@
 #include "datahistogram.h"
 
+#include "chartaxes.h"
 #include "chartpalette.h"
 #include "mycustomplot.h"
 #include "mytooltip.h"
@@ -78,24 +79,7 @@ void dataHistogram::setUpForm()
     // Enough colours for every series; the first six are the chart palette.
     m_listColor = chartPalette(m_dataList.size());
 
-    QCPAxis* y = ui->Plot->yAxis;
-    y->setNumberFormat(QStringLiteral("f"));
-    y->setNumberPrecision(1);
-    y->setPadding(5);
-    QFont labelFont = font();
-    labelFont.setBold(true);
-    labelFont.setPointSize(12);
-    y->setLabelFont(labelFont);
-    y->setLabel(m_distribution ? QStringLiteral("(%)") : QStringLiteral("(dB)"));
-    y->setBasePen(QPen(Qt::black));
-    y->setTickPen(QPen(Qt::black));
-    y->setSubTickPen(QPen(Qt::black));
-    y->grid()->setSubGridVisible(false);
-    y->setTickLabelColor(Qt::black);
-    y->setLabelColor(Qt::black);
-    y->ticker()->setTickCount(8);
-    y->setSubTickLength(0, 2);
-    y->setTickLength(0, 5);
+    setUpValueAxis(ui->Plot->yAxis, m_distribution ? QStringLiteral("(%)") : QStringLiteral("(dB)"), font());
 
     tip = new myToolTip(m_listColor, {QStringLiteral(" ")});
     tip->anchorTarget(ui->Plot);
@@ -115,10 +99,7 @@ void dataHistogram::setUpAxes(int labelStep)
     x->setTickLabelRotation(60);
     x->setSubTicks(false);
     x->setTickLength(0, 0);
-    x->setBasePen(QPen(Qt::black));
-    x->setTickPen(QPen(Qt::black));
-    x->setTickLabelColor(Qt::black);
-    x->setLabelColor(Qt::black);
+    setAxisBlack(x);
     x->grid()->setVisible(false);
     x->setRange(0, dataCount + 1);
 

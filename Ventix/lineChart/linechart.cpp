@@ -1,5 +1,6 @@
 #include "linechart.h"
 
+#include "chartaxes.h"
 #include "chartpalette.h"
 #include "mytooltip.h"
 #include "ui_linechart.h"
@@ -12,14 +13,6 @@ namespace {
 constexpr double kLevelLow = -50;
 constexpr double kLevelHigh = 90;
 constexpr double kTimeWindowSeconds = 120;
-
-void blackAxis(QCPAxis* axis)
-{
-    axis->setBasePen(QPen(Qt::black));
-    axis->setTickPen(QPen(Qt::black));
-    axis->setTickLabelColor(Qt::black);
-    axis->setLabelColor(Qt::black);
-}
 
 } // namespace
 
@@ -50,7 +43,7 @@ lineChart::lineChart(QList<QVector<double>> dataList, QList<QVector<QString>> da
     x->setTickLength(0, 0);
     x->setPadding(5);
     x->setLabel(QStringLiteral("频点(HZ)"));
-    blackAxis(x);
+    setAxisBlack(x);
     x->grid()->setVisible(false);
     x->setRange(0, dataCount + 1);
     x->setUpperEnding(QCPLineEnding(QCPLineEnding::esSpikeArrow, 8, 10));
@@ -84,7 +77,7 @@ lineChart::lineChart(QString dataType, QWidget* parent)
     timeTicker->setDateTimeFormat(QStringLiteral("hh:mm:ss"));
     x->setTicker(timeTicker);
     x->setPadding(5);
-    blackAxis(x);
+    setAxisBlack(x);
     x->grid()->setVisible(false);
     x->setUpperEnding(QCPLineEnding(QCPLineEnding::esSpikeArrow, 8, 10));
     setUpYAxis();
@@ -107,20 +100,7 @@ ZelCustomPlot* lineChart::plot() const
 void lineChart::setUpYAxis()
 {
     QCPAxis* y = ui->Plot->yAxis;
-    y->setNumberFormat(QStringLiteral("f"));
-    y->setNumberPrecision(1);
-    y->setPadding(5);
-    QFont labelFont = font();
-    labelFont.setBold(true);
-    labelFont.setPointSize(12);
-    y->setLabelFont(labelFont);
-    y->setLabel(QStringLiteral("(dB)"));
-    blackAxis(y);
-    y->setSubTickPen(QPen(Qt::black));
-    y->grid()->setSubGridVisible(false);
-    y->ticker()->setTickCount(8);
-    y->setSubTickLength(0, 2);
-    y->setTickLength(0, 5);
+    setUpValueAxis(y, QStringLiteral("(dB)"), font());
     y->setRange(kLevelLow, kLevelHigh);
     y->setUpperEnding(QCPLineEnding(QCPLineEnding::esSpikeArrow, 8, 10));
 }

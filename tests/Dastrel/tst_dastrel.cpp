@@ -1,7 +1,5 @@
 #include "devicemanager.h"
-#include "mymessagedialog.h"
-#include "myprogressbox.h"
-#include "panelplugin.h"
+#include "paneltestcase.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -11,9 +9,15 @@ namespace {
 const QString kPlugin = QStringLiteral("PluginRealTime");
 }
 
-class tst_Dastrel : public QObject
+class tst_Dastrel : public PanelTestCase
 {
     Q_OBJECT
+
+public:
+    tst_Dastrel()
+        : PanelTestCase(kPlugin)
+    {
+    }
 
 private slots:
     void initTestCase();
@@ -31,22 +35,13 @@ private slots:
     void connectedFlagIsSharedWithOtherPages();
 
 private:
-    void send(const QString& comment, const QVariant& context = QVariant(), const QString& src = "winMain");
     QPushButton* button(const char* name) const { return m_panel.page->findChild<QPushButton*>(QLatin1String(name)); }
     QLabel* label(const char* name) const { return m_panel.page->findChild<QLabel*>(QLatin1String(name)); }
-    myMessageDialog* notice() const { return m_panel.page->findChild<myMessageDialog*>(); }
-    myProgressBox* progress() const { return m_panel.page->findChild<myProgressBox*>(); }
-
-    QPluginLoader m_loader;
-    LoadedPanel m_panel;
-    MessageRecorder* m_recorder = nullptr;
 };
 
 void tst_Dastrel::initTestCase()
 {
-    m_panel = loadPanel(m_loader, QStringLiteral("Dastrel"));
-    QVERIFY(m_panel.page);
-    m_recorder = new MessageRecorder(m_panel.object);
+    QVERIFY(openPanel(QStringLiteral("Dastrel")));
 }
 
 void tst_Dastrel::init()
@@ -59,13 +54,7 @@ void tst_Dastrel::init()
 
 void tst_Dastrel::cleanupTestCase()
 {
-    delete m_recorder;
-    QVERIFY(m_loader.unload());
-}
-
-void tst_Dastrel::send(const QString& comment, const QVariant& context, const QString& src)
-{
-    m_panel.plugin->RecvMsg(panelMessage(src, kPlugin, comment, context.isValid() ? context : QVariant(comment)));
+    QVERIFY(closePanel());
 }
 
 void tst_Dastrel::identity()

@@ -6,11 +6,9 @@
 
 #include "../Linnet/instrumentsim.h"
 
+#include "programmodule.h"
+
 #include "cdatabase.h"
-#include "module.h"
-#include "rtlogger.h"
-#include "singleton.h"
-#include "winmain.h"
 
 #include "pluginsmanager.h"
 
@@ -22,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPluginLoader>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,25 +49,16 @@ public:
     {
         if (!m_work.isValid())
             return false;
-        m_previousDir = QDir::currentPath();
-        QDir::setCurrent(m_work.path());
-        QDir().mkpath(QStringLiteral("serial"));
-        qputenv("VELMORA_SERIAL_DIR", QDir(m_work.path()).filePath(QStringLiteral("serial")).toLocal8Bit());
-        RTLogger& logger = Singleton<RTLogger>::getInstance();
-        logger.Init("UI");
-        m_module = new Module(&logger);
-        m_module->Init();
+        const QString serialDir = workPath(QStringLiteral("serial"));
+        QDir().mkpath(serialDir);
+        qputenv("VELMORA_SERIAL_DIR", serialDir.toLocal8Bit());
+        if (!m_program.start(m_work.path()))
+            return false;
         window()->Show();
         return QTest::qWaitForWindowExposed(window());
     }
 
-    void stop()
-    {
-        delete m_module;
-        m_module = nullptr;
-        winMain::releaseInstance();
-        QDir::setCurrent(m_previousDir);
-    }
+    void stop() { m_program.stop(); }
 
     winMain* window() const { return winMain::getInstance().data(); }
     QString workPath(const QString& name) const { return QDir(m_work.path()).filePath(name); }
@@ -141,8 +131,7 @@ public:
 
 private:
     QTemporaryDir m_work;
-    QString m_previousDir;
-    Module* m_module = nullptr;
+    ProgramModule m_program;
 };
 
 // Counts of a generated instrument tree: measurement files, instant-data files, recordings.
@@ -152,6 +141,14 @@ struct TreeCounts
     int instant = 0;
     int sounds = 0;
 };
+
+// Has the simulator write a tree of generated files under root; switches choose model and amount.
+inline bool generateTree(const QString& root, const QStringList& switches)
+{
+    QProcess generator;
+    generator.start(InstrumentSim::program(), switches + QStringList{"--root", root, "--generate-only"});
+    return generator.waitForFinished(20000);
+}
 
 inline TreeCounts countTree(const QString& root)
 {
@@ -167,6 +164,13 @@ inline TreeCounts countTree(const QString& root)
             ++counts.records;
     }
     return counts;
+}
+
+// The whole file, or nothing when it cannot be read.
+inline QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace connection_test

@@ -28,12 +28,6 @@ QList<qint64> commandTimes(const QString& logPath, const QString& command)
     return times;
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestConnectionSerial : public QObject
@@ -78,10 +72,7 @@ void TestConnectionSerial::initTestCase()
     QVERIFY(m_program.start());
     m_tree = m_program.workPath(QStringLiteral("tree"));
     m_simLog = m_program.workPath(QStringLiteral("sim-commands.log"));
-    QProcess generator;
-    generator.start(InstrumentSim::program(), {"--model", kModel, "--serial", kSerial, "--generate", "40",
-                                               "--per-folder", "4", "--root", m_tree, "--generate-only"});
-    QVERIFY(generator.waitForFinished(20000));
+    QVERIFY(generateTree(m_tree, {"--model", kModel, "--serial", kSerial, "--generate", "40", "--per-folder", "4"}));
     m_counts = countTree(m_tree);
     QCOMPARE(m_counts.records, 40);
     QVERIFY(m_counts.instant > 0);
@@ -241,10 +232,7 @@ void TestConnectionSerial::linkLossMidDownloadKeepsWhatArrived()
 void TestConnectionSerial::lx803Download()
 {
     const QString tree = m_program.workPath(QStringLiteral("tree803"));
-    QProcess generator;
-    generator.start(InstrumentSim::program(), {"--model", "LX-803", "--generate", "12", "--per-folder", "3",
-                                               "--root", tree, "--generate-only"});
-    QVERIFY(generator.waitForFinished(20000));
+    QVERIFY(generateTree(tree, {"--model", "LX-803", "--generate", "12", "--per-folder", "3"}));
     const TreeCounts counts = countTree(tree);
     startInstrument({}, QStringLiteral("LX-803"), tree);
     chooseAndConnect(QStringLiteral("LX-803"));
@@ -288,9 +276,7 @@ void TestConnectionSerial::singleRequestsAnswerTheirPages()
 void TestConnectionSerial::dosimeterDownloadAndTemplate()
 {
     const QString tree = m_program.workPath(QStringLiteral("tree7730"));
-    QProcess generator;
-    generator.start(InstrumentSim::program(), {"--model", "KVR7730", "--generate", "5", "--root", tree, "--generate-only"});
-    QVERIFY(generator.waitForFinished(20000));
+    QVERIFY(generateTree(tree, {"--model", "KVR7730", "--generate", "5"}));
     startInstrument({}, QStringLiteral("KVR7730"), tree);
     chooseAndConnect(QStringLiteral("KVR7730"));
 

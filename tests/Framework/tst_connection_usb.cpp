@@ -2,8 +2,6 @@
 // scripts ($VELMORA_TOOL_DIR) and the bridge's port is the simulator's ($VELMORA_USB_PORT).
 #include "connectionfixture.h"
 
-#include <QProcess>
-
 using namespace connection_test;
 
 namespace {
@@ -19,12 +17,6 @@ void writeBridgeScript(const QString& folder, const QString& name, const QByteAr
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("#!/bin/sh\necho \"$@\" >> \"" + QDir(folder).filePath(name + ".args").toUtf8() + "\"\n");
     file.write("printf '%s\\n' '" + output + "'\nexit " + QByteArray::number(exitCode) + "\n");
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -58,10 +50,7 @@ void TestConnectionUsb::initTestCase()
     QVERIFY(QDir().mkpath(toolDir()));
     qputenv("VELMORA_TOOL_DIR", toolDir().toLocal8Bit());
     m_tree = m_program.workPath(QStringLiteral("tree"));
-    QProcess generator;
-    generator.start(InstrumentSim::program(), {"--model", kModel, "--serial", kSerial, "--generate", "24",
-                                               "--per-folder", "4", "--root", m_tree, "--generate-only"});
-    QVERIFY(generator.waitForFinished(20000));
+    QVERIFY(generateTree(m_tree, {"--model", kModel, "--serial", kSerial, "--generate", "24", "--per-folder", "4"}));
     m_counts = countTree(m_tree);
     QVERIFY(m_counts.records >= 24);
 }

@@ -1,8 +1,5 @@
-#include "module.h"
-#include "rtlogger.h"
+#include "programmodule.h"
 #include "rtmasklayer.h"
-#include "singleton.h"
-#include "winmain.h"
 
 #include "pluginsmanager.h"
 
@@ -113,28 +110,20 @@ private:
     void drag(const QPoint& from, const QPoint& by);
 
     QTemporaryDir m_work;
-    QString m_previousDir;
-    Module* m_module = nullptr;
+    ProgramModule m_program;
 };
 
 void TestFrameworkWindow::initTestCase()
 {
     QVERIFY(m_work.isValid());
-    m_previousDir = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(m_work.path()));
-    RTLogger& logger = Singleton<RTLogger>::getInstance();
-    logger.Init("UI");
-    m_module = new Module(&logger);
-    m_module->Init();
+    QVERIFY(m_program.start(m_work.path()));
     window()->Show();
     QVERIFY(QTest::qWaitForWindowExposed(window()));
 }
 
 void TestFrameworkWindow::cleanupTestCase()
 {
-    delete m_module;
-    winMain::releaseInstance();
-    QDir::setCurrent(m_previousDir);
+    m_program.stop();
 }
 
 QAction* TestFrameworkWindow::menuAction(const char* name) const

@@ -2,14 +2,11 @@
 // the simulated instrument over a pseudo-terminal: choose LX-48C, see the connection reach the pages,
 // read the authorisation information.
 
+#include "../Framework/programmodule.h"
 #include "../Linnet/instrumentsim.h"
 
 #include "devicemanager.h"
-#include "module.h"
 #include "pluginsmanager.h"
-#include "rtlogger.h"
-#include "singleton.h"
-#include "winmain.h"
 
 #include "iview.h"
 
@@ -44,9 +41,8 @@ private:
     }
 
     QTemporaryDir m_work;
-    QString m_previousDir;
     InstrumentSim m_sim;
-    Module* m_module = nullptr;
+    ProgramModule m_program;
 };
 
 QWidget* tst_PanelsEndToEnd::page(const char* pluginId) const
@@ -75,12 +71,7 @@ void tst_PanelsEndToEnd::initTestCase()
     QVERIFY2(m_sim.start({ "--model", "LX-48C", "--serial", kSerial, "--pty", work.filePath("serial/COM1") }),
              m_sim.errors().constData());
 
-    m_previousDir = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(m_work.path()));
-    RTLogger& logger = Singleton<RTLogger>::getInstance();
-    logger.Init("UI");
-    m_module = new Module(&logger);
-    m_module->Init();
+    QVERIFY(m_program.start(m_work.path()));
     QVERIFY(page("PluginChoose"));
     QVERIFY(page("PluginBaseInfo"));
     QVERIFY(page("PluginRealTime"));
@@ -88,10 +79,8 @@ void tst_PanelsEndToEnd::initTestCase()
 
 void tst_PanelsEndToEnd::cleanupTestCase()
 {
-    delete m_module;
-    winMain::releaseInstance();
+    m_program.stop();
     m_sim.stop();
-    QDir::setCurrent(m_previousDir);
 }
 
 void tst_PanelsEndToEnd::chooseConnectAndReadAuthorisation()

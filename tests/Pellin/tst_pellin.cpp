@@ -1,7 +1,5 @@
 #include "devicemanager.h"
-#include "mymessagedialog.h"
-#include "myprogressbox.h"
-#include "panelplugin.h"
+#include "paneltestcase.h"
 
 #include <QApplication>
 #include <QJsonObject>
@@ -29,9 +27,15 @@ DeviceManager* device()
 }
 } // namespace
 
-class tst_Pellin : public QObject
+class tst_Pellin : public PanelTestCase
 {
     Q_OBJECT
+
+public:
+    tst_Pellin()
+        : PanelTestCase(kPlugin)
+    {
+    }
 
 private slots:
     void initTestCase();
@@ -59,7 +63,6 @@ private slots:
     void languageChange();
 
 private:
-    void send(const QString& comment, const QVariant& context = QVariant(), const QString& src = "winMain");
     void connectBar(const QString& info = QStringLiteral("LX-48C;0012345"));
     QStringList sentComments() const;
     void verifyNotice(int dialogStyle, int messageStyle, const QString& title, const QString& text) const;
@@ -71,19 +74,11 @@ private:
             qFatal("no widget %s", name);
         return widget;
     }
-    myMessageDialog* notice() const { return m_panel.page->findChild<myMessageDialog*>(); }
-    myProgressBox* progress() const { return m_panel.page->findChild<myProgressBox*>(); }
-
-    QPluginLoader m_loader;
-    LoadedPanel m_panel;
-    MessageRecorder* m_recorder = nullptr;
 };
 
 void tst_Pellin::initTestCase()
 {
-    m_panel = loadPanel(m_loader, QStringLiteral("Pellin"));
-    QVERIFY(m_panel.page);
-    m_recorder = new MessageRecorder(m_panel.object);
+    QVERIFY(openPanel(QStringLiteral("Pellin")));
 }
 
 void tst_Pellin::init()
@@ -99,13 +94,7 @@ void tst_Pellin::init()
 
 void tst_Pellin::cleanupTestCase()
 {
-    delete m_recorder;
-    QVERIFY(m_loader.unload());
-}
-
-void tst_Pellin::send(const QString& comment, const QVariant& context, const QString& src)
-{
-    m_panel.plugin->RecvMsg(panelMessage(src, kPlugin, comment, context.isValid() ? context : QVariant(comment)));
+    QVERIFY(closePanel());
 }
 
 void tst_Pellin::connectBar(const QString& info)

@@ -5,7 +5,7 @@
 #include "myprogressbox.h"
 #include "myrecordingfileprocessdialog.h"
 #include "pagewidget.h"
-#include "rtmasklayer.h"
+#include "maskedmainwindow.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -229,12 +229,7 @@ void TestDialogs::maskFollowsDialogs()
     QFETCH(QString, kind);
     QWidget mainWindow;
     mainWindow.resize(640, 480);
-    RtMaskLayer* mask = RtMaskLayer::Instance();
-    mask->SetMainWidget(&mainWindow);
-    mask->setGeometry(0, 0, 4096, 2160);
-    mask->hide();
-    mask->SetDialogNames({"RTDeviceStatusClassWindow", "dataListChoiseBox", "myMessageDialog",
-                          "myProgressBox", "myRecordingFileProcessDialog"});
+    RtMaskLayer* mask = bindMaskTo(&mainWindow);
     mainWindow.show();
 
     std::unique_ptr<QWidget> dialog;

@@ -2,7 +2,7 @@
 #include "baseview.h"
 #include "childview.h"
 #include "popupview.h"
-#include "rtmasklayer.h"
+#include "maskedmainwindow.h"
 #include "rtmessagebox.h"
 
 #include <QApplication>
@@ -270,12 +270,7 @@ void TestView::maskFollowsNamedDialogs()
 {
     QWidget mainWindow;
     mainWindow.resize(800, 600);
-    RtMaskLayer* mask = RtMaskLayer::Instance();
-    mask->SetMainWidget(&mainWindow);
-    mask->setGeometry(0, 0, 4096, 2160);
-    mask->hide();
-    mask->SetDialogNames({"RTDeviceStatusClassWindow", "dataListChoiseBox", "myMessageDialog",
-                          "myProgressBox", "myRecordingFileProcessDialog"});
+    RtMaskLayer* mask = bindMaskTo(&mainWindow);
     mainWindow.show();
 
     QDialog followed, second, stranger, otherCase;

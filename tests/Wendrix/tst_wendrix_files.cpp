@@ -25,7 +25,9 @@ QByteArray monoWavOfSize(int bytes)
 {
     QByteArray file = monoWav({});
     file.append(QByteArray(bytes - file.size(), '\x01'));
-    qToLittleEndian<quint32>(quint32(bytes - 512), file.data() + 508);
+    uchar dataSize[4];
+    qToLittleEndian<quint32>(quint32(bytes - 512), dataSize);
+    file.replace(508, 4, reinterpret_cast<const char*>(dataSize), 4);
     return file;
 }
 

@@ -2,6 +2,8 @@
 //   ventix-gallery [--en] [--shot <folder>]
 // --en installs the English translation of the program folder; --shot saves a picture of each
 // widget into the folder and exits (works headless with QT_QPA_PLATFORM=offscreen).
+#include "../maskedmainwindow.h"
+
 #include "datalistchoisebox.h"
 #include "datetimeedit.h"
 #include "listmember.h"
@@ -11,7 +13,6 @@
 #include "mytreewidget.h"
 #include "pagewidget.h"
 #include "popupview.h"
-#include "rtmasklayer.h"
 #include "rtmessagebox.h"
 
 #include <QApplication>
@@ -108,12 +109,7 @@ public:
         layout->addWidget(m_tree);
         layout->addLayout(right, 1);
 
-        RtMaskLayer* mask = RtMaskLayer::Instance();
-        mask->SetMainWidget(this);
-        mask->setGeometry(0, 0, 4096, 2160);
-        mask->hide();
-        mask->SetDialogNames({"RTDeviceStatusClassWindow", "dataListChoiseBox", "myMessageDialog",
-                              "myProgressBox", "myRecordingFileProcessDialog"});
+        bindMaskTo(this);
     }
 
     void showProgress()
