@@ -225,8 +225,13 @@ void winMain::buildAndRunDeviceConnect(bool isSerial, QString address, int numbe
         QMutexLocker locker(&m_deviceMutex);
         m_device = link;
     }
+    // The report is queued to the GUI thread: one that arrives after a switch or a newer
+    // connection task began tells of a connection that is gone, and must not end the newer one.
     const QMetaObject::Connection statusConnection =
-        connect(runner, &RunDevice::DeviceStatus, this, &winMain::slotDeviceStatus);
+        connect(runner, &RunDevice::DeviceStatus, this, [this, generation](int status) {
+            if (m_connectionGeneration == generation)
+                slotDeviceStatus(status);
+        });
 
     const bool started = runner->startDevice();
     isRunDevice = started;

@@ -2,6 +2,9 @@
 // scripts ($VELMORA_TOOL_DIR) and the bridge's port is the simulator's ($VELMORA_USB_PORT).
 #include "connectionfixture.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
 using namespace connection_test;
 
 namespace {
@@ -32,6 +35,7 @@ private slots:
     void connectsThroughTheBridgeAndDownloads();
     void fileFetchAndCancel();
     void bridgeFailureIsReported();
+    void lossReportOfAnEndedConnectionSparesTheNext();
 
 private:
     void startInstrument(const QStringList& extra = {});
@@ -160,6 +164,36 @@ void TestConnectionUsb::bridgeFailureIsReported()
     QTest::qWait(1000);
     QCOMPARE(m_program.messagesSince(mark, QStringLiteral("deviceFailToConnect")).size(), 1);
     QVERIFY(m_program.messagesSince(mark, QStringLiteral("connectInfo")).isEmpty());
+}
+
+void TestConnectionUsb::lossReportOfAnEndedConnectionSparesTheNext()
+{
+    writeWorkingBridge();
+    startInstrument();
+    const qint64 first = m_program.mark();
+    ProgramUnderTest::send(QStringLiteral("PluginChoose"), QStringLiteral("ChoseData"), kModel);
+    QVERIFY(m_program.waitFor(first, QStringLiteral("connectInfo"), 20000, broadcastIds().size()));
+
+    // The instrument goes away and its runner reports the loss, but the GUI thread runs no event
+    // before the user has switched and a new connection has begun: the report is still queued.
+    m_sim.reset();
+    QThread::msleep(500);
+    ProgramUnderTest::send(kMeasure, QStringLiteral("switchDevice"), QStringLiteral("switchDevice"));
+    QElapsedTimer clock;
+    clock.start();
+    while (m_program.window()->connectionTaskRunning() && clock.elapsed() < 10000)
+        QThread::msleep(10);
+    QVERIFY(!m_program.window()->connectionTaskRunning());
+    startInstrument();
+    const qint64 mark = m_program.mark();
+    ProgramUnderTest::send(QStringLiteral("PluginChoose"), QStringLiteral("ChoseData"), kModel);
+
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("connectInfo"), 20000, broadcastIds().size()));
+    const qint64 download = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("readData"), kModel + QStringLiteral(";readData"));
+    QVERIFY(m_program.waitFor(download, QStringLiteral("finishReadMeasureData"), 60000));
+    QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("measureData")), m_counts.records);
+    QVERIFY(m_program.messagesSince(mark, QStringLiteral("disConnect")).isEmpty());
 }
 
 QTEST_MAIN(TestConnectionUsb)
