@@ -187,6 +187,8 @@ void TestConnectionUsb::lossReportOfAnEndedConnectionSparesTheNext()
     startInstrument();
     const qint64 mark = m_program.mark();
     ProgramUnderTest::send(QStringLiteral("PluginChoose"), QStringLiteral("ChoseData"), kModel);
+    // The new connection answers before the GUI thread gets to the old report, as under load.
+    QThread::msleep(1500);
 
     QVERIFY(m_program.waitFor(mark, QStringLiteral("connectInfo"), 20000, broadcastIds().size()));
     const qint64 download = m_program.mark();
