@@ -161,6 +161,9 @@ void winMain::slot8870MeasureInfoNum(int FolderNum)
         m_finishReadOneFolder = false;
         if (!sendRequestAndWait(KVR8870Protocal::askOneMeasureInfoNumCmd(num, i))) {
             qDebug() << "winMain::slot8870MeasureInfoNum 数据回复超时";
+            // Keep the earlier folders' rows and end the download, so later requests are not refused.
+            m_batchWriter->writeAllToDB();
+            m_downloadRunning = false;
             waitForReplayTimeout();
             return;
         }

@@ -36,6 +36,7 @@ private slots:
     void fileFetchAndCancel();
     void bridgeFailureIsReported();
     void lossReportOfAnEndedConnectionSparesTheNext();
+    void mutedFolderRequestEndsTheDownload();
 
 private:
     void startInstrument(const QStringList& extra = {});
@@ -196,6 +197,23 @@ void TestConnectionUsb::lossReportOfAnEndedConnectionSparesTheNext()
     QVERIFY(m_program.waitFor(download, QStringLiteral("finishReadMeasureData"), 60000));
     QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("measureData")), m_counts.records);
     QVERIFY(m_program.messagesSince(mark, QStringLiteral("disConnect")).isEmpty());
+}
+
+
+void TestConnectionUsb::mutedFolderRequestEndsTheDownload()
+{
+    writeWorkingBridge();
+    startInstrument({"--silent", "folder"});
+    const qint64 mark = m_program.mark();
+    ProgramUnderTest::send(QStringLiteral("PluginChoose"), QStringLiteral("ChoseData"), kModel);
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("connectInfo"), 20000, broadcastIds().size()));
+
+    const qint64 download = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("readData"), kModel + QStringLiteral(";readData"));
+    QVERIFY(m_program.waitFor(download, QStringLiteral("startToReadMeasureData"), 15000));
+    QVERIFY(m_program.waitFor(download, QStringLiteral("waitForReplayTimeout"), 15000));
+    // The timed-out download is over: a file request afterwards is not refused as "download running".
+    QTRY_VERIFY_WITH_TIMEOUT(!m_program.window()->downloadRunning(), 5000);
 }
 
 QTEST_MAIN(TestConnectionUsb)
