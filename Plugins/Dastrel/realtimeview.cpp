@@ -132,7 +132,7 @@ QWidget* RealTimeView::chartOf(const QString& name) const
 {
     const auto charts = ui->widget_Bottom->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     for (QWidget* chart : charts) {
-        if (chartName(chart) == name && !name.isEmpty())
+        if (chartName(chart) == name)
             return chart;
     }
     return nullptr;
@@ -213,12 +213,11 @@ void RealTimeView::slotTreeWidgetChoseMsg(QString title, QString msg)
 {
     qDebug() << "点击的是：" << title << "项目下的" << msg;
     if (title == treeTitle())
-        showPageOfRow(title, msg);
+        showPageOfRow(msg);
 }
 
-void RealTimeView::showPageOfRow(const QString& title, const QString& row)
+void RealTimeView::showPageOfRow(const QString& row)
 {
-    Q_UNUSED(title)
     // The row shows the translation; the page is known by its untranslated name.
     const QStringList shown = m_listMember->getStringList(treeTitle());
     const int index = shown.indexOf(row);

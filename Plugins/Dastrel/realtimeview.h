@@ -72,7 +72,7 @@ private:
     QWidget* chartOf(const QString& name) const;
     QString treeTitle() const;
     void fillTree(const QString& title, const QStringList& pageNames);
-    void showPageOfRow(const QString& title, const QString& row);
+    void showPageOfRow(const QString& row);
     void drawStatistics(double level);
 
     Ui::RealTimeView* ui;
