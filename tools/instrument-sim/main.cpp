@@ -8,10 +8,44 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int g_signalPipe[2] = { -1, -1 };
+
+// SIGTERM and SIGINT end the event loop, so the link (and its --pty symlink) is removed on the
+// way out instead of being left behind for the next program to open.
+void quitOnTermination()
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+        char byte = 0;
+        if (::read(g_signalPipe[1], &byte, 1) >= 0)
+            QCoreApplication::quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = [](int) {
+        const char byte = 1;
+        // Only async-signal-safe calls here; the loop does the rest.
+        [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[0], &byte, 1);
+    };
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -88,6 +122,8 @@ int main(int argc, char* argv[])
         return 2;
     }
 
+    // Before the link exists, so a signal right after its "PTY" line finds the handler.
+    quitOnTermination();
     SimLink link;
     QString error;
     const bool ok = parser.isSet(tcp) ? link.listenTcp(parser.value(tcp), &error) : link.openPty(parser.value(pty), &error);
