@@ -60,6 +60,7 @@ private slots:
     void authInfo_data();
     void authInfo();
     void clearing();
+    void newInstrumentEmptiesThePanel();
     void languageChange();
 
 private:
@@ -422,6 +423,25 @@ void tst_Pellin::clearing()
     verifyCleared();
     QVERIFY(!device()->m_isConnected);
     QCOMPARE(child<QLabel>("lab_mgs1")->text(), QStringLiteral("未连接"));
+}
+
+void tst_Pellin::newInstrumentEmptiesThePanel()
+{
+    const QJsonObject json { { "instrumentSerialType", "LX-803" }, { "instrumentSerialNumber", "0080301" }, { "total", true } };
+    const auto productNum = [this] { return child<QLineEdit>("edit_productNum")->text(); };
+    connectBar("LX-803;0080301");
+    send("authInfo", json);
+    QCOMPARE(productNum(), QStringLiteral("0080301"));
+
+    // The keep-alive repeats the same instrument's "connectInfo": what was read stays.
+    connectBar("LX-803;0080301");
+    QCOMPARE(productNum(), QStringLiteral("0080301"));
+
+    // Another instrument: the bar and the panel never show two different ones.
+    connectBar("LX-48C;0012345");
+    QCOMPARE(child<QLabel>("lab_insNum")->text(), QStringLiteral("0012345"));
+    QVERIFY(productNum().isEmpty());
+    QCOMPARE(child<QLineEdit>("edit_Ini_function")->text(), QStringLiteral("未授权"));
 }
 
 void tst_Pellin::languageChange()
