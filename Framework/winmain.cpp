@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
@@ -104,6 +105,8 @@ winMain::winMain()
 
 winMain::~winMain()
 {
+    // The connection tasks write received files into the work folder: they end before it goes.
+    stopConnectionTasks(10000);
     delete ui;
     delete m_pDB;
     delete m_menu;
@@ -361,6 +364,10 @@ void winMain::slotMenuBtnClicked(int id)
 void winMain::SlotSetting()
 {
     try {
+        // Sized with its style sheet and current texts before it is placed: otherwise the first
+        // popup (longer English texts) is placed by a stale size and lands off its button.
+        m_menu->ensurePolished();
+        m_menu->adjustSize();
         m_menu->popup(ui->btn_setting->mapToGlobal(QPoint(0, ui->btn_setting->height())));
         setButtonChecked(SettingButton, false);
     } catch (std::exception& e) {
@@ -389,6 +396,13 @@ void winMain::SlotClose()
     }
     m_closeDialog->setDialogStyle(0, 3, tr("关闭软件"), tr("确认关闭软件？"));
     m_closeDialog->Show();
+}
+
+void winMain::closeEvent(QCloseEvent* event)
+{
+    // The program ends only through the confirmation, which quits the application.
+    event->ignore();
+    SlotClose();
 }
 
 void winMain::OnRecordingFileProcessingSlot()

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 
 using namespace connection_test;
 
@@ -37,6 +38,7 @@ private slots:
     void bridgeFailureIsReported();
     void lossReportOfAnEndedConnectionSparesTheNext();
     void mutedFolderRequestEndsTheDownload();
+    void calibrationCancelStopsTheLoop();
 
 private:
     void startInstrument(const QStringList& extra = {});
@@ -214,6 +216,27 @@ void TestConnectionUsb::mutedFolderRequestEndsTheDownload()
     QVERIFY(m_program.waitFor(download, QStringLiteral("waitForReplayTimeout"), 15000));
     // The timed-out download is over: a file request afterwards is not refused as "download running".
     QTRY_VERIFY_WITH_TIMEOUT(!m_program.window()->downloadRunning(), 5000);
+}
+
+void TestConnectionUsb::calibrationCancelStopsTheLoop()
+{
+    writeWorkingBridge();
+    startInstrument({"--delay", "400"});
+    const qint64 connecting = m_program.mark();
+    ProgramUnderTest::send(QStringLiteral("PluginChoose"), QStringLiteral("ChoseData"), kModel);
+    QVERIFY(m_program.waitFor(connecting, QStringLiteral("connectInfo"), 20000, broadcastIds().size()));
+
+    // The calibration page cancels while the loop waits for the first record.
+    const qint64 mark = m_program.mark();
+    QTimer::singleShot(600, [] {
+        ProgramUnderTest::send(QStringLiteral("PluginCorrect"), QStringLiteral("giveUpReadCorrectData"), QVariant());
+    });
+    ProgramUnderTest::send(QStringLiteral("PluginCorrect"), QStringLiteral("readCalibrationData"), QVariant());
+    QCOMPARE(m_program.messagesSince(mark, QStringLiteral("startToReadCorrectData")).size(), 1);
+    const int total = m_program.messagesSince(mark, QStringLiteral("startToReadCorrectData")).first().context.toInt();
+    QVERIFY(total > 1);
+    QVERIFY2(m_program.messagesSince(mark, QStringLiteral("haveReadCorrectData")).size() < total,
+             "the cancel did not end the loop");
 }
 
 QTEST_MAIN(TestConnectionUsb)
