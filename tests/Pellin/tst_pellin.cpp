@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTranslator>
 
 namespace {
@@ -449,8 +451,8 @@ void tst_Pellin::languageChange()
     QTranslator english;
     QVERIFY(english.load(QDir(qEnvironmentVariable("VELMORA_LANGUAGE_DIR")).filePath("en.qm")));
 
-    send("authInfo", QJsonObject { { "instrumentSerialNumber", "0012345" }, { "total", true } });
     connectBar("KVR3380;0012345");
+    send("authInfo", QJsonObject { { "instrumentSerialNumber", "0012345" }, { "total", true } });
     device()->m_instrumentName = QStringLiteral("KVR3380");
     device()->m_instrumentNum = QStringLiteral("0012345");
 
@@ -466,6 +468,18 @@ void tst_Pellin::languageChange()
     const QString numberText = child<QLineEdit>("edit_productNum")->text();
     const QString statusText = child<QLabel>("lab_mgs1")->text();
     const QString insNum = child<QLabel>("lab_insNum")->text();
+    // The longer English captions move every value field of a section alike.
+    const auto valueColumns = [this](const QStringList& edits) {
+        QSet<int> columns;
+        for (const QString& name : edits) {
+            QLineEdit* edit = child<QLineEdit>(qPrintable(name));
+            edit->parentWidget()->layout()->activate();
+            columns.insert(edit->mapTo(m_panel.page, QPoint(0, 0)).x());
+        }
+        return columns.size();
+    };
+    const int infoColumns = valueColumns(kInfoEdits);
+    const int functionColumns = valueColumns(kFunctionEdits);
     qApp->removeTranslator(&english);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
 
@@ -475,6 +489,8 @@ void tst_Pellin::languageChange()
     QCOMPARE(statusText, QStringLiteral("Connected"));
     QCOMPARE(authorisedText, QStringLiteral("Authorised"));
     QCOMPARE(numberText, QStringLiteral("0012345"));
+    QCOMPARE(infoColumns, 1);
+    QCOMPARE(functionColumns, 1);
     QCOMPARE(child<QLineEdit>("edit_Ini_function")->styleSheet(), kAuthorisedStyle);
     QCOMPARE(child<QLineEdit>("edit_Ini_function")->text(), QStringLiteral("已授权"));
 }
