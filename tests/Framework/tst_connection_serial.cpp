@@ -8,6 +8,7 @@
 
 #include <QMutex>
 #include <QThread>
+#include <QTimer>
 
 using namespace connection_test;
 
@@ -51,6 +52,7 @@ private slots:
     void lx803Download();
     void singleRequestsAnswerTheirPages();
     void dosimeterDownloadAndTemplate();
+    void dosimeterCancelEndsTheDownload();
     void fileFetch_data();
     void fileFetch();
     void fetchWithoutAFileLinkIsAnsweredAtOnce();
@@ -355,6 +357,25 @@ void TestConnectionSerial::dosimeterDownloadAndTemplate()
     const QList<Message> results = m_program.messagesSince(write, QStringLiteral("setTemplateResult"));
     QCOMPARE(results.size(), 1);
     QCOMPARE(results.first().context, QStringLiteral("true"));
+}
+
+void TestConnectionSerial::dosimeterCancelEndsTheDownload()
+{
+    const QString tree = m_program.workPath(QStringLiteral("tree7730-cancel"));
+    QVERIFY(generateTree(tree, {"--model", "KVR7730", "--generate", "5"}));
+    startInstrument({}, QStringLiteral("KVR7730"), tree);
+    chooseAndConnect(QStringLiteral("KVR7730"));
+
+    // The page cancels while the sixteen reads run (they run inside the request).
+    const qint64 mark = m_program.mark();
+    QTimer::singleShot(900, [] {
+        ProgramUnderTest::send(kMeasure, QStringLiteral("giveUpReadMeasureData"), QStringLiteral("giveUpReadMeasureData"));
+    });
+    ProgramUnderTest::send(kMeasure, QStringLiteral("readData"), QStringLiteral("KVR7730;readData"));
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("finishReadMeasureData"), 5000));
+    QCOMPARE(m_program.messagesSince(mark, QStringLiteral("finishReadMeasureData")).size(), 1);
+    QVERIFY(m_program.messagesSince(mark, QStringLiteral("haveReadMeasureData")).size() < 16);
+    QVERIFY(!m_program.window()->downloadRunning());
 }
 
 void TestConnectionSerial::fileFetch_data()
