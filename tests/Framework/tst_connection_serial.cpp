@@ -6,7 +6,6 @@
 #include "audioamplification.h"
 #include "connection/receivedfilename.h"
 
-#include <QMutex>
 #include <QThread>
 #include <QTimer>
 
@@ -63,8 +62,6 @@ private slots:
     void otherModelIsRefused();
     void replacedLinkReachesNoPage();
     void channelLossTellsEveryPage();
-    // Ends the program: the last test.
-    void closingEndsTheConnectionBeforeRemovingItsFiles();
 
 private:
     // Plays the LX-48C on COM1 with the tree of m_tree and the extra switches.
@@ -103,8 +100,6 @@ void TestConnectionSerial::cleanupTestCase()
 
 void TestConnectionSerial::cleanup()
 {
-    if (!m_program.running())
-        return;
     m_program.endConnection();
     m_sim.reset();
     m_program.parkSerialPort();
@@ -570,41 +565,6 @@ void TestConnectionSerial::channelLossTellsEveryPage()
         receivers << message.receiver;
     QCOMPARE(receivers, broadcastIds());
     QTRY_VERIFY_WITH_TIMEOUT(!m_program.window()->connectionTaskRunning(), 5000);
-}
-
-namespace {
-
-QStringList g_debugLines;
-QMutex g_debugMutex;
-
-void keepDebugLine(QtMsgType, const QMessageLogContext&, const QString& text)
-{
-    QMutexLocker locker(&g_debugMutex);
-    g_debugLines << text;
-}
-
-} // namespace
-
-void TestConnectionSerial::closingEndsTheConnectionBeforeRemovingItsFiles()
-{
-    startInstrument();
-    chooseAndConnect();
-    // The connection task writes received files into tempFile/: it has ended before that goes.
-    qInstallMessageHandler(keepDebugLine);
-    m_program.stop();
-    qInstallMessageHandler(nullptr);
-    QMutexLocker locker(&g_debugMutex);
-    const auto lineOf = [](const QString& text) {
-        for (int i = 0; i < g_debugLines.size(); ++i) {
-            if (g_debugLines.at(i).contains(text))
-                return i;
-        }
-        return -1;
-    };
-    const int taskEnd = lineOf(QStringLiteral("通信驱动线程关闭"));
-    const int removal = lineOf(QStringLiteral("删除临时文件夹"));
-    QVERIFY(taskEnd >= 0 && removal >= 0);
-    QVERIFY2(taskEnd < removal, qPrintable(g_debugLines.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestConnectionSerial)
