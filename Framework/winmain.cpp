@@ -364,10 +364,6 @@ void winMain::slotMenuBtnClicked(int id)
 void winMain::SlotSetting()
 {
     try {
-        // Sized with its style sheet and current texts before it is placed: otherwise the first
-        // popup (longer English texts) is placed by a stale size and lands off its button.
-        m_menu->ensurePolished();
-        m_menu->adjustSize();
         m_menu->popup(ui->btn_setting->mapToGlobal(QPoint(0, ui->btn_setting->height())));
         setButtonChecked(SettingButton, false);
     } catch (std::exception& e) {
