@@ -292,6 +292,9 @@ void winMain::readFileGroupRecords(DeviceGroup group)
 
 void winMain::fileGroupFolder(DeviceGroup group, const QString& path)
 {
+    // An announcement queued before the download ended (cancel, time-out) asks for nothing more.
+    if (!m_downloadRunning)
+        return;
     setUseDevice(true);
     if (m_isFirst) {
         startToReadMeasureData(-1);
@@ -314,6 +317,9 @@ void winMain::fileGroupFolder(DeviceGroup group, const QString& path)
 
 void winMain::fileGroupFile(DeviceGroup group, const QString& filePath)
 {
+    // The same for a file, unless a page asked for this one.
+    if (!m_downloadRunning && !m_fileRequestPending)
+        return;
     setUseDevice(true);
     m_isWaitReplay = false;
     if (giveUpReadMeasureData) {
