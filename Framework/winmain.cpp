@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
@@ -104,6 +105,8 @@ winMain::winMain()
 
 winMain::~winMain()
 {
+    // The connection tasks write received files into the work folder: they end before it goes.
+    stopConnectionTasks(10000);
     delete ui;
     delete m_pDB;
     delete m_menu;
@@ -389,6 +392,13 @@ void winMain::SlotClose()
     }
     m_closeDialog->setDialogStyle(0, 3, tr("关闭软件"), tr("确认关闭软件？"));
     m_closeDialog->Show();
+}
+
+void winMain::closeEvent(QCloseEvent* event)
+{
+    // The program ends only through the confirmation, which quits the application.
+    event->ignore();
+    SlotClose();
 }
 
 void winMain::OnRecordingFileProcessingSlot()
