@@ -1,0 +1,85 @@
+// End to end: an LX-48C download from the simulated instrument, exported as the measurement page
+// asks for it, gives a workbook whose rows are the stored records, newest first.
+#include "../Framework/connectionfixture.h"
+#include "workbookreader.h"
+
+using namespace connection_test;
+
+namespace {
+const QString kModel = QStringLiteral("LX-48C");
+}
+
+class TestExportDownload : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(m_program.start()); }
+    void cleanupTestCase()
+    {
+        m_program.endConnection();
+        m_sim.reset();
+        m_program.stop();
+    }
+    void exportedRowsAreTheStoredRecords();
+
+private:
+    ProgramUnderTest m_program;
+    std::unique_ptr<InstrumentSim> m_sim;
+};
+
+void TestExportDownload::exportedRowsAreTheStoredRecords()
+{
+    const QString tree = m_program.workPath(QStringLiteral("tree"));
+    QVERIFY(generateTree(tree, { "--model", kModel, "--serial", "SN1", "--generate", "24", "--per-folder", "4" }));
+    m_sim = std::make_unique<InstrumentSim>();
+    const QString link = m_program.workPath(QStringLiteral("serial/COM1"));
+    QVERIFY2(m_sim->start({ "--model", kModel, "--serial", "SN1", "--root", tree, "--pty", link }), m_sim->errors().constData());
+    qint64 mark = m_program.mark();
+    ProgramUnderTest::send(QStringLiteral("PluginChoose"), QStringLiteral("ChoseData"), kModel);
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("connectInfo"), 20000, broadcastIds().size()));
+    mark = m_program.mark();
+    ProgramUnderTest::send(QStringLiteral("PluginMeasuer"), QStringLiteral("readData"), kModel + QStringLiteral(";readData"));
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("finishReadMeasureData"), 60000));
+    QVERIFY(ProgramUnderTest::rowCount(QStringLiteral("measureData")) > 0);
+
+    const QString path = m_program.workPath(QStringLiteral("export.xlsx"));
+    mark = m_program.mark();
+    ProgramUnderTest::send(QStringLiteral("PluginMeasuer"), QStringLiteral("exportData"), kModel + QStringLiteral(";") + path);
+    const QList<Message> answers = m_program.messagesSince(mark, QStringLiteral("finishExportData"));
+    QCOMPARE(answers.size(), 1);
+    QCOMPARE(answers.first().context, QStringLiteral("true"));
+
+    const QList<ReadSheet> sheets = readWorkbook(path);
+    QCOMPARE(sheetNamesOf(sheets), (QStringList{ "总值数据", "统计数据", "1╱1OCT", "1╱3OCT", "声暴露级数据", "24小时测量数据" }));
+    // Flat sheets: one row per stored record; band sheets: one block of four rows per record.
+    const struct
+    {
+        int sheet;
+        const char* kind;
+        int rowsPerRecord;
+    } kinds[] = { { 0, "TolData", 1 }, { 1, "StaData", 1 }, { 2, "OCT1", 4 }, { 3, "OCT3", 4 }, { 4, "Expose", 1 } };
+    CDataBase db(QStringLiteral("sqlConn_exportDownloadTest"));
+    int compared = 0;
+    for (const auto& kind : kinds) {
+        QSqlQuery query = db.searchData(QStringLiteral("select dataJson from measureData where dataType=:k AND channel=1 "
+                                                       "order by measureTime desc"),
+                                        { { ":k", QString::fromLatin1(kind.kind) } });
+        const ReadSheet& sheet = sheets.at(kind.sheet);
+        int row = 2;
+        while (query.next()) {
+            const QJsonObject record = QJsonDocument::fromJson(query.value(0).toString().toUtf8()).object();
+            QCOMPARE(sheet.text(row, 1), record.value("Model").toString());
+            QCOMPARE(sheet.text(row, 2), record.value("Serialnumber").toString());
+            QCOMPARE(sheet.text(row, 5), record.value("Starttime").toString());
+            row += kind.rowsPerRecord;
+            ++compared;
+        }
+        // Nothing after the last record: its row, or the last of its block's three rows.
+        const int lastRecordRow = row - kind.rowsPerRecord;
+        QCOMPARE(sheet.lastRow(), row == 2 ? 1 : lastRecordRow + (kind.rowsPerRecord > 1 ? 2 : 0));
+    }
+    QVERIFY(compared > 0);
+}
+
+QTEST_MAIN(TestExportDownload)
+#include "tst_export_download.moc"
