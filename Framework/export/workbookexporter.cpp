@@ -347,7 +347,7 @@ bool WorkbookExporter::writeMeasurementWorkbook(const QVector<SheetPlan>& plans,
         openSheet(document, isFirstPage, plan.name);
         if (plan.layout != Layout::StatisticsLog)
             writeHeaderRow(document, plan.headers, !rules.recordsInEnglish);
-        QSqlQuery query = m_db->searchData(QString::fromLatin1(SqlStatements::selectMeasureDataNewestFirst),
+        QSqlQuery query = m_db->searchData(QString::fromLatin1(SqlStatements::selectMeasureDataForExport),
                                            { { QStringLiteral(":dataType"), plan.kindCode },
                                              { QStringLiteral(":channel"), channel } });
         const QSqlRecord columns = query.record();
@@ -465,7 +465,7 @@ void WorkbookExporter::writeFftSheet(XlsxDocument& document, bool& isFirstPage, 
     plan.keysEn << QStringLiteral("Index");
     const QMap<QVariant, QVariant> binds{ { QStringLiteral(":dataType"), plan.kindCode },
                                           { QStringLiteral(":channel"), channel } };
-    const QString sql = QString::fromLatin1(SqlStatements::selectMeasureDataNewestFirst);
+    const QString sql = QString::fromLatin1(SqlStatements::selectMeasureDataForExport);
 
     // First pass: every band that occurs. Frequencies are ordered by their value and keep the
     // text the records use, so each header finds its members again; SPL entries come first.

@@ -85,7 +85,7 @@ Sheet storeRecords(CDataBase& db, const QString& kind, int pageType, int count, 
     sheet.rows.push_back(header);
 
     QList<QMap<QVariant, QVariant>> rows;
-    std::vector<std::vector<Row>> shown(size_t(count));
+    std::vector<std::vector<Row>> shown(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const QString start = startOf(i);
         QJsonObject record{ { "计权", "AF" } };
