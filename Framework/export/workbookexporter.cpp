@@ -19,8 +19,10 @@
 #include <QJsonObject>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QtConcurrent>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -72,12 +74,6 @@ void openSheet(XlsxDocument& document, bool& isFirstPage, const QString& name, b
     if (setHeaderHeight)
         document.setRowHeight(1, kHeaderHeight);
     document.setColumnWidth(1, widthColumns, kColumnWidth);
-}
-
-void writeRow(XlsxDocument& document, int row, int firstColumn, const QStringList& texts)
-{
-    for (int i = 0; i < texts.size(); ++i)
-        document.write(row, firstColumn + i, texts.at(i));
 }
 
 void writeHeaderRow(XlsxDocument& document, const QStringList& headers, bool translate = true)
@@ -142,25 +138,47 @@ const QStringList& exposureRemovals()
 
 } // namespace
 
-// Writes the records of one sheet by its layout.
+// One record's cells, rows counted from the record's first row, and the rows it takes.
+struct RecordCells
+{
+    struct Cell
+    {
+        int row;
+        int column;
+        QString text;
+    };
+    QVector<Cell> cells;
+    int rows = 0;
+    void put(int row, int column, const QString& text) { cells.append({ row, column, text }); }
+};
+
+// Lays out the records of one sheet. A record's cells depend on the record alone, so records
+// are laid out on worker threads and placed in order on the calling thread.
 class WorkbookExporter::SheetWriter
 {
 public:
-    SheetWriter(XlsxDocument& document, const SheetPlan& plan, const ModelRules& rules)
-        : m_document(document), m_plan(plan), m_rules(rules)
-    {
-    }
+    SheetWriter(const SheetPlan& plan, const ModelRules& rules) : m_plan(plan), m_rules(rules) {}
 
-    static StoredRecord read(const QSqlQuery& query, int jsonColumn, int languageColumn, int keyColumn)
+    // The row of the first record: the statistics log has no header row of its own.
+    int firstRow() const { return m_plan.layout == Layout::StatisticsLog ? 1 : 2; }
+
+    struct StoredText
+    {
+        QString json;
+        QString language;
+        QString jsonKey;
+    };
+
+    static StoredRecord parse(const StoredText& stored)
     {
         StoredRecord record;
-        QString json = query.value(jsonColumn).toString();
+        QString json = stored.json;
         const int nul = json.indexOf(QChar(0));
         if (nul >= 0)
             json.truncate(nul);
         record.object = QJsonDocument::fromJson(json.toUtf8()).object();
-        record.english = languageColumn >= 0 && query.value(languageColumn).toString() == QLatin1String("en");
-        record.jsonKey = keyColumn >= 0 ? query.value(keyColumn).toString() : QString();
+        record.english = stored.language == QLatin1String("en");
+        record.jsonKey = stored.jsonKey;
         return record;
     }
 
@@ -184,27 +202,30 @@ public:
         return value;
     }
 
-    void write(const StoredRecord& record)
+    RecordCells layOut(const StoredText& stored) const
     {
+        const StoredRecord record = parse(stored);
+        RecordCells out;
         switch (m_plan.layout) {
-        case Layout::Flat: writeFlat(record); break;
-        case Layout::Block: writeBlock(record); break;
-        case Layout::Hours: writeHours(record); break;
-        case Layout::StatisticsLog: writeStatisticsLog(record); break;
+        case Layout::Flat: layOutFlat(record, out); break;
+        case Layout::Block: layOutBlock(record, out); break;
+        case Layout::Hours: layOutHours(record, out); break;
+        case Layout::StatisticsLog: layOutStatisticsLog(record, out); break;
         case Layout::Fft: break;
         }
+        return out;
     }
 
 private:
-    void writeFlat(const StoredRecord& record)
+    void layOutFlat(const StoredRecord& record, RecordCells& out) const
     {
         const QStringList& keys = keysOf(record);
         for (int i = 0; i < keys.size(); ++i)
-            m_document.write(m_row, i + 1, plainValue(record, keys.at(i)));
-        ++m_row;
+            out.put(0, i + 1, plainValue(record, keys.at(i)));
+        out.rows = 1;
     }
 
-    void writeBlock(const StoredRecord& record)
+    void layOutBlock(const StoredRecord& record, RecordCells& out) const
     {
         const QStringList& keys = keysOf(record);
         for (int i = 0; i < keys.size(); ++i) {
@@ -212,30 +233,30 @@ private:
             if (isBandKey(key)) {
                 const QJsonObject band = record.object.value(key).toObject();
                 for (int r = 0; r < 3; ++r)
-                    m_document.write(m_row + r, i + 1, textOf(band.value(bandLabels().at(r))));
+                    out.put(r, i + 1, textOf(band.value(bandLabels().at(r))));
             } else {
-                m_document.write(m_row, i + 1, plainValue(record, key));
+                out.put(0, i + 1, plainValue(record, key));
             }
         }
         const int indexColumn = m_plan.headers.indexOf(m_rules.indexHeader) + 1;
         if (indexColumn > 0) {
             for (int r = 0; r < 3; ++r)
-                m_document.write(m_row + r, indexColumn, bandLabels().at(r));
+                out.put(r, indexColumn, bandLabels().at(r));
         }
-        m_row += 4;
+        out.rows = 4;
     }
 
-    void writeHours(const StoredRecord& record)
+    void layOutHours(const StoredRecord& record, RecordCells& out) const
     {
         const QStringList& keys = keysOf(record);
-        const int recordRow = m_row;
         for (int i = 0; i < keys.size(); ++i)
-            m_document.write(m_row, i + 1, plainValue(record, keys.at(i)));
+            out.put(0, i + 1, plainValue(record, keys.at(i)));
         // The hour values stand under their headers, right after the record columns; the labels
         // go to the "Time" column only while it is shown.
         const int timeColumn = m_plan.headers.indexOf(QStringLiteral("Time")) + 1;
         const int firstHourColumn = keys.size() + 1;
         const QStringList& members = ExportColumns::hourMembers();
+        int row = 0;
         for (const QString& hour : record.jsonKey.split(QLatin1Char(';'))) {
             const QJsonObject values = record.object.value(hour).toObject();
             bool abandoned = false;
@@ -245,51 +266,49 @@ private:
                     abandoned = true;
                     break;
                 }
-                m_document.write(m_row, firstHourColumn + j, text);
+                out.put(row, firstHourColumn + j, text);
             }
             if (abandoned)
                 continue;
             if (timeColumn > 0)
-                m_document.write(m_row, timeColumn, hour);
-            ++m_row;
+                out.put(row, timeColumn, hour);
+            ++row;
         }
         // A record keeps its own row even when every hour was abandoned.
-        if (m_row == recordRow)
-            ++m_row;
+        out.rows = qMax(row, 1);
     }
 
-    void writeStatisticsLog(const StoredRecord& record)
+    void layOutStatisticsLog(const StoredRecord& record, RecordCells& out) const
     {
-        if (m_row == 2)
-            m_row = 1;  // this sheet has no header row of its own: each record brings one
+        // Each record brings its header row; its values go below it, its details beside them.
         const QStringList& keys = keysOf(record);
         const int n = keys.size();
-        writeRow(m_document, m_row, 1, m_plan.headers);
+        for (int i = 0; i < m_plan.headers.size(); ++i)
+            out.put(0, i + 1, m_plan.headers.at(i));
         const QJsonArray detail = record.object.value(QStringLiteral("data_detail")).toArray();
-        if (!detail.isEmpty())
-            writeRow(m_document, m_row, n + 1, textsOf(detail.at(0).toArray()));
+        for (int d = 0; d < detail.size(); ++d) {
+            const QJsonArray texts = detail.at(d).toArray();
+            for (int c = 0; c < texts.size(); ++c)
+                out.put(d, n + 1 + c, texts.at(c).toVariant().toString());
+        }
         for (int i = 0; i < n; ++i)
-            m_document.write(m_row + 1, i + 1, plainValue(record, keys.at(i)));
-        for (int d = 1; d < detail.size(); ++d)
-            writeRow(m_document, m_row + d, n + 1, textsOf(detail.at(d).toArray()));
+            out.put(1, i + 1, plainValue(record, keys.at(i)));
         const int detailRows = detail.size() > 1 ? detail.size() - 1 : 0;
         // One empty row after a record with detail rows; none after a lone value row.
-        m_row += detailRows > 0 ? detailRows + 2 : 2;
+        out.rows = detailRows > 0 ? detailRows + 2 : 2;
     }
 
-    static QStringList textsOf(const QJsonArray& array)
-    {
-        QStringList texts;
-        for (const QJsonValue& value : array)
-            texts << value.toVariant().toString();
-        return texts;
-    }
-
-    XlsxDocument& m_document;
     const SheetPlan& m_plan;
     const ModelRules& m_rules;
-    int m_row = 2;
 };
+
+namespace {
+
+// Records laid out per batch on the worker threads: enough to keep them busy, few enough to keep
+// memory flat however many records a sheet has.
+constexpr int kLayoutBatch = 2048;
+
+} // namespace
 
 // ---- Frame ----------------------------------------------------------------------------------
 
@@ -354,9 +373,23 @@ bool WorkbookExporter::writeMeasurementWorkbook(const QVector<SheetPlan>& plans,
         const int json = columns.indexOf(QStringLiteral("dataJson"));
         const int language = columns.indexOf(QStringLiteral("language"));
         const int jsonKey = columns.indexOf(QStringLiteral("jsonKey"));
-        SheetWriter writer(document, plan, rules);
-        while (query.next())
-            writer.write(SheetWriter::read(query, json, language, jsonKey));
+        const SheetWriter writer(plan, rules);
+        int row = writer.firstRow();
+        bool more = true;
+        while (more) {
+            QVector<SheetWriter::StoredText> batch;
+            batch.reserve(kLayoutBatch);
+            while (batch.size() < kLayoutBatch && (more = query.next()))
+                batch.append({ query.value(json).toString(), query.value(language).toString(), query.value(jsonKey).toString() });
+            const std::function<RecordCells(const SheetWriter::StoredText&)> layOut =
+                [&writer](const SheetWriter::StoredText& stored) { return writer.layOut(stored); };
+            const QVector<RecordCells> laidOut = QtConcurrent::blockingMapped<QVector<RecordCells>>(batch, layOut);
+            for (const RecordCells& record : laidOut) {
+                for (const RecordCells::Cell& cell : record.cells)
+                    document.write(row + cell.row, cell.column, cell.text);
+                row += record.rows;
+            }
+        }
     }
     const bool saved = document.saveAs(fileName);
     if (!saved)
@@ -475,7 +508,7 @@ void WorkbookExporter::writeFftSheet(XlsxDocument& document, bool& isFirstPage, 
         QSqlQuery query = m_db->searchData(sql, binds);
         const int json = query.record().indexOf(QStringLiteral("dataJson"));
         while (query.next()) {
-            const StoredRecord record = SheetWriter::read(query, json, -1, -1);
+            const StoredRecord record = SheetWriter::parse({ query.value(json).toString(), QString(), QString() });
             QStringList recordSpl;
             for (auto it = record.object.constBegin(); it != record.object.constEnd(); ++it) {
                 if (it.key().contains(QLatin1String("SPL(")))
@@ -519,7 +552,7 @@ void WorkbookExporter::writeFftSheet(XlsxDocument& document, bool& isFirstPage, 
     const int language = columns.indexOf(QStringLiteral("language"));
     int row = 2;
     while (query.next()) {
-        const StoredRecord record = SheetWriter::read(query, json, language, -1);
+        const StoredRecord record = SheetWriter::parse({ query.value(json).toString(), query.value(language).toString(), QString() });
         const QStringList& keys = record.english ? plan.keysEn : plan.keysZh;
         const QString weighting = textOf(record.object.value(record.english ? rules.weightingEn : rules.weightingZh));
         for (int i = 0; i < plan.headers.size() && i < keys.size(); ++i) {

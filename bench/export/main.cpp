@@ -2,6 +2,7 @@
 // with libxlsxwriter directly and with openpyxl; prints rows per second and the ratios.
 #include "export/exportcolumns.h"
 #include "export/workbookexporter.h"
+#include "export/xlsxdocument.h"
 
 #include "cdatabase.h"
 
@@ -147,6 +148,30 @@ double writeDirectly(const std::vector<Sheet>& sheets, const QString& path)
     return clock.nsecsElapsed() / 1e9;
 }
 
+// The adapter alone: the same cells into its in-memory model, then saved.
+double writeThroughAdapter(const std::vector<Sheet>& sheets, const QString& path)
+{
+    QElapsedTimer clock;
+    clock.start();
+    XlsxDocument document;
+    bool first = true;
+    for (const Sheet& sheet : sheets) {
+        const QString name = QString::fromStdString(sheet.name);
+        if (first)
+            document.renameSheet(document.currentSheetName(), name);
+        else
+            document.addSheet(name), document.selectSheet(name);
+        first = false;
+        document.setRowHeight(1, 20.0);
+        document.setColumnWidth(1, 200, 22.0);
+        for (size_t r = 0; r < sheet.rows.size(); ++r)
+            for (size_t c = 0; c < sheet.rows[r].size(); ++c)
+                if (!sheet.rows[r][c].empty())
+                    document.write(int(r + 1), int(c + 1), QString::fromStdString(sheet.rows[r][c]));
+    }
+    return document.saveAs(path) ? clock.nsecsElapsed() / 1e9 : -1.0;
+}
+
 double writeWithOpenpyxl(const std::vector<Sheet>& sheets, const QString& gridPath, const QString& path)
 {
     QFile grid(gridPath);
@@ -215,6 +240,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     const double directSeconds = writeDirectly(sheets, QDir(dir.path()).filePath(QStringLiteral("direct.xlsx")));
+    const double adapterSeconds = writeThroughAdapter(sheets, QDir(dir.path()).filePath(QStringLiteral("adapter.xlsx")));
     const double openpyxlSeconds = writeWithOpenpyxl(sheets, QDir(dir.path()).filePath(QStringLiteral("grid.txt")),
                                                      QDir(dir.path()).filePath(QStringLiteral("openpyxl.xlsx")));
 
@@ -225,6 +251,7 @@ int main(int argc, char* argv[])
     };
     line("exporter (database, JSON, workbook, save)", exporterSeconds);
     line("libxlsxwriter directly (same cells)", directSeconds);
+    line("adapter alone (same cells, model and save)", adapterSeconds);
     line("openpyxl (same cells)", openpyxlSeconds);
     std::printf("  exporter / libxlsxwriter: %.2fx (goal >= 0.5x)\n", directSeconds / exporterSeconds);
     std::printf("  exporter / openpyxl:      %.2fx (goal >= 10x)\n", openpyxlSeconds / exporterSeconds);
