@@ -21,6 +21,7 @@ private slots:
         m_program.stop();
     }
     void exportedRowsAreTheStoredRecords();
+    void languageSwitchRewritesStoredChoices();
 
 private:
     ProgramUnderTest m_program;
@@ -79,6 +80,25 @@ void TestExportDownload::exportedRowsAreTheStoredRecords()
         QCOMPARE(sheet.lastRow(), row == 2 ? 1 : lastRecordRow + (kind.rowsPerRecord > 1 ? 2 : 0));
     }
     QVERIFY(compared > 0);
+}
+
+void TestExportDownload::languageSwitchRewritesStoredChoices()
+{
+    CDataBase db(QStringLiteral("sqlConn_exportLanguageTest"));
+    auto hideList = [&db] {
+        QSqlQuery query = db.searchData(QStringLiteral("select hideList from functionChoiseData where functionType=3"), {});
+        return query.next() ? query.value(0).toString() : QString();
+    };
+    db.ExecuteSql(QStringLiteral("delete from functionChoiseData"));
+    db.ExecuteSql(QStringLiteral("insert into functionChoiseData(functionType,displayList,hideList) values(3,'Ts','仪器型号;Model')"));
+    // Chinese is already on: the click changes nothing (a translation would have made it 仪器型号 twice).
+    m_program.window()->onChineseActionClickedSlot();
+    QCOMPARE(hideList(), QStringLiteral("仪器型号;Model"));
+    m_program.window()->onEnglishActionClickedSlot();
+    QCOMPARE(hideList(), QStringLiteral("Model;Model"));
+    QSqlQuery rows = db.searchData(QStringLiteral("select count(*) from functionChoiseData"), {});
+    QVERIFY(rows.next());
+    QCOMPARE(rows.value(0).toInt(), 1);
 }
 
 QTEST_MAIN(TestExportDownload)
