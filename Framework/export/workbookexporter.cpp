@@ -13,7 +13,6 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -59,8 +58,7 @@ QString textOf(const QJsonValue& value)
 }
 
 // Opens the next sheet of a workbook: the first renames the default sheet, the others are added.
-void openSheet(XlsxDocument& document, bool& isFirstPage, const QString& name, bool setHeaderHeight = true,
-               int widthColumns = kWidthColumns)
+void openSheet(XlsxDocument& document, bool& isFirstPage, const QString& name, int widthColumns = kWidthColumns)
 {
     if (isFirstPage) {
         const QString current = document.currentSheetName();
@@ -71,8 +69,7 @@ void openSheet(XlsxDocument& document, bool& isFirstPage, const QString& name, b
         document.addSheet(usable);
         document.selectSheet(usable);
     }
-    if (setHeaderHeight)
-        document.setRowHeight(1, kHeaderHeight);
+    document.setRowHeight(1, kHeaderHeight);
     document.setColumnWidth(1, widthColumns, kColumnWidth);
 }
 
@@ -529,7 +526,7 @@ void WorkbookExporter::writeFftSheet(XlsxDocument& document, bool& isFirstPage, 
         return;
 
     if (!document.sheetNames().contains(QStringLiteral("FFT"))) {
-        openSheet(document, isFirstPage, QStringLiteral("FFT"), true, kFftWidthColumns);
+        openSheet(document, isFirstPage, QStringLiteral("FFT"), kFftWidthColumns);
     } else {
         document.selectSheet(QStringLiteral("FFT"));
     }

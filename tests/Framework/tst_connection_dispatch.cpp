@@ -57,6 +57,11 @@ void TestConnectionDispatch::exportsAnswerOnceAndReportFailures_data()
     QTest::newRow("LX-48C records") << "PluginMeasuer" << "LX-48C" << true;
     QTest::newRow("LX-803 calibration") << "PluginCorrect" << "LX-803" << true;
     QTest::newRow("KVR7730 from any page") << "PluginBaseInfo" << "KVR7730" << true;
+    QTest::newRow("KVR8870 records") << "PluginMeasuer" << "KVR8870" << true;
+    QTest::newRow("KVR8870 calibration") << "PluginCorrect" << "KVR8870" << true;
+    QTest::newRow("LX803 records") << "PluginMeasuer" << "LX803" << true;
+    QTest::newRow("RJP470 calibration") << "PluginCorrect" << "RJP470" << true;
+    QTest::newRow("unknown model") << "PluginMeasuer" << "LX-99" << false;
     QTest::newRow("other pages export only KVR7730") << "PluginBaseInfo" << "LX-48C" << false;
 }
 
