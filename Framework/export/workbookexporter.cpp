@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -142,11 +144,11 @@ struct RecordCells
     {
         int row;
         int column;
-        QString text;
+        std::string text;  // UTF-8: converted on the worker thread
     };
-    QVector<Cell> cells;
+    std::vector<Cell> cells;
     int rows = 0;
-    void put(int row, int column, const QString& text) { cells.append({ row, column, text }); }
+    void put(int row, int column, const QString& text) { cells.push_back({ row, column, text.toStdString() }); }
 };
 
 // Lays out the records of one sheet. A record's cells depend on the record alone, so records
@@ -380,10 +382,10 @@ bool WorkbookExporter::writeMeasurementWorkbook(const QVector<SheetPlan>& plans,
                 batch.append({ query.value(json).toString(), query.value(language).toString(), query.value(jsonKey).toString() });
             const std::function<RecordCells(const SheetWriter::StoredText&)> layOut =
                 [&writer](const SheetWriter::StoredText& stored) { return writer.layOut(stored); };
-            const QVector<RecordCells> laidOut = QtConcurrent::blockingMapped<QVector<RecordCells>>(batch, layOut);
-            for (const RecordCells& record : laidOut) {
-                for (const RecordCells::Cell& cell : record.cells)
-                    document.write(row + cell.row, cell.column, cell.text);
+            QVector<RecordCells> laidOut = QtConcurrent::blockingMapped<QVector<RecordCells>>(batch, layOut);
+            for (RecordCells& record : laidOut) {
+                for (RecordCells::Cell& cell : record.cells)
+                    document.writeUtf8(row + cell.row, cell.column, std::move(cell.text));
                 row += record.rows;
             }
         }

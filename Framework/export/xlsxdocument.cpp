@@ -146,17 +146,14 @@ bool XlsxDocument::setColumnWidth(int firstColumn, int lastColumn, double width)
     return true;
 }
 
-bool XlsxDocument::write(int row, int column, const QString& text)
+std::string& XlsxDocument::cellAt(int row, int column)
 {
-    if (row < 1 || row > MaxRows || column < 1 || column > MaxColumns)
-        return false;
     Sheet& sheet = current();
     if (sheet.rows.size() < size_t(row))
         sheet.rows.resize(size_t(row));
-    std::vector<QString>& cells = sheet.rows[size_t(row - 1)];
+    std::vector<std::string>& cells = sheet.rows[size_t(row - 1)];
     if (cells.size() < size_t(column))
         cells.resize(size_t(column));
-    cells[size_t(column - 1)] = text.size() > MaxCellTextLength ? cutToCharacters(text, MaxCellTextLength) : text;
     CellRange& used = sheet.used;
     if (!used.isValid()) {
         used = { row, row, column, column };
@@ -166,6 +163,25 @@ bool XlsxDocument::write(int row, int column, const QString& text)
         used.firstColumn = qMin(used.firstColumn, column);
         used.lastColumn = qMax(used.lastColumn, column);
     }
+    return cells[size_t(column - 1)];
+}
+
+bool XlsxDocument::write(int row, int column, const QString& text)
+{
+    if (row < 1 || row > MaxRows || column < 1 || column > MaxColumns)
+        return false;
+    cellAt(row, column) = (text.size() > MaxCellTextLength ? cutToCharacters(text, MaxCellTextLength) : text).toStdString();
+    return true;
+}
+
+bool XlsxDocument::writeUtf8(int row, int column, std::string text)
+{
+    if (row < 1 || row > MaxRows || column < 1 || column > MaxColumns)
+        return false;
+    // Fewer bytes than the limit means fewer characters too; only longer texts need counting.
+    if (text.size() > size_t(MaxCellTextLength))
+        return write(row, column, QString::fromStdString(text));
+    cellAt(row, column) = std::move(text);
     return true;
 }
 
@@ -174,8 +190,8 @@ QString XlsxDocument::read(int row, int column) const
     const Sheet& sheet = current();
     if (row < 1 || column < 1 || size_t(row) > sheet.rows.size())
         return QString();
-    const std::vector<QString>& cells = sheet.rows[size_t(row - 1)];
-    return size_t(column) > cells.size() ? QString() : cells[size_t(column - 1)];
+    const std::vector<std::string>& cells = sheet.rows[size_t(row - 1)];
+    return size_t(column) > cells.size() ? QString() : QString::fromStdString(cells[size_t(column - 1)]);
 }
 
 XlsxDocument::CellRange XlsxDocument::dimension() const
@@ -227,7 +243,6 @@ bool XlsxDocument::writeFile(const QString& fileName) const
     format_set_align(centred, LXW_ALIGN_CENTER);
 
     bool ok = true;
-    QByteArray utf8;
     for (const Sheet& sheet : m_sheets) {
         const QByteArray name = sheet.name.toUtf8();
         lxw_worksheet* worksheet = workbook_add_worksheet(workbook, name.constData());
@@ -248,12 +263,10 @@ bool XlsxDocument::writeFile(const QString& fileName) const
             }
             if (r >= rowCount)
                 continue;
-            const std::vector<QString>& cells = sheet.rows[r];
+            const std::vector<std::string>& cells = sheet.rows[r];
             for (size_t c = 0; c < cells.size(); ++c) {
-                if (cells[c].isEmpty())
-                    continue;
-                utf8 = cells[c].toUtf8();
-                worksheet_write_string(worksheet, lxw_row_t(r), lxw_col_t(c), utf8.constData(), centred);
+                if (!cells[c].empty())
+                    worksheet_write_string(worksheet, lxw_row_t(r), lxw_col_t(c), cells[c].c_str(), centred);
             }
         }
     }

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <string>
 #include <vector>
 
 // A workbook held in memory and written out with libxlsxwriter when it is saved. libxlsxwriter
@@ -53,6 +54,8 @@ public:
     bool setColumnWidth(int firstColumn, int lastColumn, double width);
     // Writes text as a text cell; a text longer than 32767 characters is cut there.
     bool write(int row, int column, const QString& text);
+    // The same for a text already in UTF-8, as workers prepare it for large sheets.
+    bool writeUtf8(int row, int column, std::string text);
     // The text of a cell of the current sheet; empty for a cell never written.
     QString read(int row, int column) const;
     // The rows and columns that hold written cells of the current sheet.
@@ -74,13 +77,16 @@ private:
     struct Sheet
     {
         QString name;
-        std::vector<std::vector<QString>> rows;  // [row - 1][column - 1]; empty text = no cell
+        // [row - 1][column - 1] in UTF-8, as the file takes it; empty = no cell. Short texts
+        // live inside the string, which keeps a sheet of millions of cells compact.
+        std::vector<std::vector<std::string>> rows;
         QMap<int, double> rowHeights;
         QVector<ColumnWidth> widths;
         CellRange used;
     };
 
     int indexOf(const QString& name) const;
+    std::string& cellAt(int row, int column);
     Sheet& current() { return m_sheets[m_current]; }
     const Sheet& current() const { return m_sheets[m_current]; }
     bool writeFile(const QString& fileName) const;
