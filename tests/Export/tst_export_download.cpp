@@ -21,6 +21,7 @@ private slots:
         m_program.stop();
     }
     void exportedRowsAreTheStoredRecords();
+    void lx803ExportLeavesTheLanguageAlone();
     void languageSwitchRewritesStoredChoices();
 
 private:
@@ -80,6 +81,20 @@ void TestExportDownload::exportedRowsAreTheStoredRecords()
         QCOMPARE(sheet.lastRow(), row == 2 ? 1 : lastRecordRow + (kind.rowsPerRecord > 1 ? 2 : 0));
     }
     QVERIFY(compared > 0);
+}
+
+void TestExportDownload::lx803ExportLeavesTheLanguageAlone()
+{
+    // Under the Chinese interface an LX-803 export must not make later exports match the column
+    // choices by their English names.
+    ProgramUnderTest::send(QStringLiteral("PluginMeasuer"), QStringLiteral("exportData"),
+                           QStringLiteral("LX-803;") + m_program.workPath(QStringLiteral("lx.xlsx")));
+    QVERIFY(QFileInfo(m_program.workPath(QStringLiteral("lx_1.xlsx"))).isFile());
+    ProgramUnderTest::send(QStringLiteral("PluginMeasuer"), QStringLiteral("exportData"),
+                           QStringLiteral("KVR7730;") + m_program.workPath(QStringLiteral("dose.xlsx")));
+    const QStringList offered = m_program.window()->exportKey();
+    QVERIFY(offered.contains(QStringLiteral("仪器型号")));
+    QVERIFY(!offered.contains(QStringLiteral("Model")));
 }
 
 void TestExportDownload::languageSwitchRewritesStoredChoices()
