@@ -437,6 +437,8 @@ void winMain::switchLanguage(bool english)
         AppSettings::setLanguage(english ? 1 : 0);
     else
         qDebug() << (english ? "load english language failed" : "load chinese language failed");
+    // Stored column choices follow the language, so the tables and exports keep finding them.
+    updateDataListChoiceResult();
 }
 
 void winMain::changeEvent(QEvent* event)

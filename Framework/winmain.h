@@ -31,6 +31,7 @@ class DeviceLink;
 class DownloadBatchWriter;
 class IChannel;
 class QTimer;
+class WorkbookExporter;
 struct packRecvAll;
 
 namespace Ui {
@@ -187,14 +188,28 @@ public:
     void stopReadFileFromKVR7740();
     void stopReadFileFromKVR3380();
 
-    // Workbook export is not built yet: until it is, each answers "finishExportData" with false.
-    void KVR7730ExportDataToExcel(QString path);
-    void KVR8870ExportDataToExcel(QString path);
-    void KVR8870ExportCorrectToExcel(QString path);
-    void KVR7740ExportDataToExcel(QString path);
-    void KVR7740ExportCorrectToExcel(QString path);
-    void KVR3380ExportDataToExcel(QString path);
-    void KVR3380ExportCorrectToExcel(QString path);
+    // ===== Workbook export (winmain_export.cpp): thin entry points of the WorkbookExporter =====
+    // Each export that runs answers "finishExportData" once, false when a workbook was not saved;
+    // the database exports send nothing without a database.
+    void KVR7730ExportDataToExcel(QString fileName);
+    void KVR8870ExportDataToExcel(QString fileName);
+    void KVR8870ExportCorrectToExcel(QString fileName);
+    void KVR7740ExportDataToExcel(QString fileName);
+    void KVR7740ExportCorrectToExcel(QString fileName);
+    void KVR3380ExportDataToExcel(QString fileName);
+    void KVR3380ExportCorrectToExcel(QString fileName);
+    QStringList GetFunctionList(int type);
+    QStringList selectDataDisplayList();
+    void selectDataNameList(int dataType, QStringList& dataNameList, QStringList& dataListKey);
+    void selectDataNameList(int dataType, QStringList& dataNameList, QStringList& dataList, QStringList& dataList1);
+    QList<int> getDeviceChannels();
+    void dataExportSuccess(bool isSuccess);
+    // Rewrites the stored column choices into the language of m_isEnglish.
+    void updateDataListChoiceResult();
+    void translateDataListChoiceResult(QString& display, QString& hide);
+    void saveFunctionChoiseInDB(QString displayList, QString hideList, int type);
+    // The names the last export offered to the column choice.
+    QStringList exportKey() const { return m_exportKey; }
 
 signals:
     void failToConnect();
@@ -339,6 +354,11 @@ private:
     int m_recordsNotStored = 0;  // records of the running download that could not be stored
     qint64 m_sendTime = 0;
     QList<packRecvAll*> m_listKVR7730PackRecv;  // owned: freed when emptied and with the window
+
+    // winmain_export.cpp
+    WorkbookExporter& exporter();
+    std::shared_ptr<WorkbookExporter> m_exporter;  // made on first use
+    QStringList m_exportKey;
 
     // Declared last, so it goes first: connection tasks end before the members they use.
     struct ConnectionTaskStopper
