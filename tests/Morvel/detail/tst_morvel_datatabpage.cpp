@@ -20,6 +20,9 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <map>
+#include <memory>
+
 namespace {
 
 QString name(const char* text)
@@ -327,12 +330,12 @@ void TestDataTabPage::malformedFilesOpenEmpty()
     const QString path = dir.filePath("broken.KVR");
     if (content != "-")
         writeFile(path, content);
+    dataTabPage page(kind);
     for (const char* model : { "KVR8870", "LX-803", "KVR3380" }) {
         DeviceManager::GetInstance()->m_instrumentName = model;
         for (bool english : { false, true }) {
-            dataTabPage page(kind);
             page.appendNormalPage(path, english);
-            dataDisplayView* view = page.detailView(1);
+            dataDisplayView* view = page.detailView(page.tabWidget()->count() - 1);
             QVERIFY(view);
             QVERIFY(view->jsonKey().isEmpty());
             QCOMPARE(view->data().size(), 1);
@@ -363,12 +366,13 @@ void TestDataTabPage::everyRecordOfTheSimulatorShowsInFull()
     TreePlan plan;
     plan.model = model;
     plan.serial = "SN1";
-    plan.records = 16;
+    plan.records = 8; // every kind of the model at least once
     plan.language = language;
     QVERIFY(generateTree(dir.path(), plan));
     DeviceManager::GetInstance()->m_instrumentName = model;
 
     QSet<int> kindsSeen;
+    std::map<int, std::unique_ptr<dataTabPage>> pages;
     QDirIterator files(dir.path(), { "*.KVR" }, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
@@ -383,11 +387,15 @@ void TestDataTabPage::everyRecordOfTheSimulatorShowsInFull()
         const bool english = record.text.contains("Device Model:") || file.head.value("Language") == "en";
         const auto row = KvrDecode::measurementRow(record, file, QFileInfo(path).fileName(), 1, -1, "-1");
 
-        dataTabPage page(kind);
+        std::unique_ptr<dataTabPage>& pageOfKind = pages[kind];
+        if (!pageOfKind)
+            pageOfKind = std::make_unique<dataTabPage>(kind);
+        dataTabPage& page = *pageOfKind;
+        const int first = page.tabWidget()->count();
         page.appendNormalPage(path, english);
         page.slotDrawDetailData(row.value(":dataText").toString(), row.value(":dataJson").toString(),
                                 row.value(":jsonKey").toString().split(';', Qt::SkipEmptyParts), QString(), QString());
-        for (int index : { 1, 2 }) {
+        for (int index : { first, first + 1 }) {
             dataDisplayView* view = page.detailView(index);
             const QByteArray where = QStringLiteral("%1 tab %2").arg(path).arg(index).toUtf8();
             QVERIFY2(view, where);
