@@ -2,6 +2,7 @@
 #include "detail/datadisplayviewform.h"
 #include "detail/datatabpage.h"
 #include "detail/mytabwidget.h"
+#include "recordtable/measuredatatable.h"
 #include "recordtable/recordtypes.h"
 
 #include "datahistogram.h"
@@ -56,6 +57,7 @@ private slots:
     void cleanup();
     void pageKeysMatchTheTree_data();
     void pageKeysMatchTheTree();
+    void tableSignalsAreRelayed();
     void titleFromStartTime_data();
     void titleFromStartTime();
     void recordDetail_data();
@@ -125,6 +127,28 @@ void TestDataTabPage::pageKeysMatchTheTree()
     QCOMPARE(page.getDataType(), keys.at(StaData));
     QCOMPARE(page.kindName(), kindNames.at(StaData));
     QCOMPARE(page.tabWidget()->tabText(0), catalogue == "en.qm" ? QStringLiteral("Data list") : name("数据列表"));
+}
+
+void TestDataTabPage::tableSignalsAreRelayed()
+{
+    dataTabPage page(TolData);
+    measureDataTable* table = page.recordTable();
+    QSignalSpy ask(&page, &dataTabPage::sigAskFileFromDevice);
+    QSignalSpy progress(&page, &dataTabPage::sigShowPeogressDialog);
+    QSignalSpy count(&page, &dataTabPage::reflashDataCount);
+    QSignalSpy files(&page, &dataTabPage::sigUpdateProcessingFileCount);
+    emit table->sigAskFileFromDevice("/ms/0001/Integral_dre.KVR");
+    emit table->sigShowPeogressDialog(true);
+    emit table->reflashDataCount(7);
+    emit table->sigUpdateProcessingFileCount(3);
+    QCOMPARE(ask.value(0).value(0).toString(), QStringLiteral("/ms/0001/Integral_dre.KVR"));
+    QCOMPARE(progress.value(0).value(0).toBool(), true);
+    QCOMPARE(count.value(0).value(0).toInt(), 7);
+    QCOMPARE(files.value(0).value(0).toInt(), 3);
+
+    emit table->sigDrawDetailData(name(kRecordText), "{}", {}, QString(), QString());
+    QCOMPARE(page.tabWidget()->count(), 2);
+    QCOMPARE(page.readDataFromDB(), 0);
 }
 
 void TestDataTabPage::titleFromStartTime_data()
