@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fixturetree.h"
+#include "livereadings.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -61,7 +62,7 @@ private:
     std::unique_ptr<IReceiveFilter> m_filter;
     QFile m_log;
     QJsonObject m_7730;
-    QRandomGenerator m_random { 42 }; // live readings
+    LiveReadings m_live;
     int m_listedFolder = -1;
     bool m_listedFolderFound = false;
     QJsonArray m_listedEntries;
