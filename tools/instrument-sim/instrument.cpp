@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -56,6 +57,8 @@ Instrument::~Instrument() = default;
 
 void Instrument::onBytes(const QByteArray& bytes)
 {
+    QElapsedTimer clock;
+    clock.start();
     m_filter->input(bytes);
     QByteArray payload;
     while (m_filter->nextFrame(payload)) {
@@ -69,6 +72,7 @@ void Instrument::onBytes(const QByteArray& bytes)
             continue;
         handle(command);
     }
+    m_busyNs += clock.nsecsElapsed();
 }
 
 void Instrument::logCommand(const QJsonObject& command)
@@ -214,8 +218,8 @@ void Instrument::streamFile()
     m_transfer = Transfer();
     const int chunk = qMax(1, m_options.chunkSize);
     for (int offset = 0; offset < t.bytes.size() || offset == 0; offset += chunk) {
-        reply(QStringLiteral("chunk"), t.seq, { { "path", t.devicePath }, { "offset", offset },
-                                                { "data", QString::fromLatin1(t.bytes.mid(offset, chunk).toBase64()) } });
+        emitFrame(Wire::dataReply(QStringLiteral("chunk"), t.seq, { { "path", t.devicePath }, { "offset", offset } },
+                                  t.bytes.mid(offset, chunk)));
         if (m_options.abortTransfers) {
             reply(QStringLiteral("abort"), t.seq, { { "path", t.devicePath }, { "reason", "instrument stopped" } });
             return;

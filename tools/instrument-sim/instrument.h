@@ -39,6 +39,9 @@ public:
     Instrument(const SimOptions& options, SimLink* link, QObject* parent = nullptr);
     ~Instrument() override;
 
+    // Time spent answering: reading commands and building and writing the replies.
+    qint64 busyNs() const { return m_busyNs; }
+
 private:
     void onBytes(const QByteArray& bytes);
     void handle(const QJsonObject& command);
@@ -66,6 +69,7 @@ private:
     int m_listedFolder = -1;
     bool m_listedFolderFound = false;
     QJsonArray m_listedEntries;
+    qint64 m_busyNs = 0;
 
     struct Transfer
     {
