@@ -4,12 +4,11 @@
 
 #include "browserpages.h"
 #include "common/filerequestwait.h"
+#include "common/instantfiledecoder.h"
+#include "common/screeningcontrols.h"
 
 #include "cdatabase.h"
 #include "devicemanager.h"
-#include "kvr3380protocal.h"
-#include "kvr7740protocal.h"
-#include "kvr8870protocal.h"
 #include "musicdialog.h"
 #include "musicwaveplot.h"
 #include "myecharts.h"
@@ -287,24 +286,13 @@ void soundRecodeView::clearData()
 
 void soundRecodeView::slotScreenData()
 {
-    QDateTime begin = ui->de_start_time->dateTime();
-    QDateTime end = ui->de_end_time->dateTime();
-    const QString place = ui->lineEdit_2->text();
-    qDebug() << "筛选" << begin << "到" << end << "测量名为：" << place << "通道号为："
-             << DeviceManager::GetInstance()->m_currentChannel << "的数据";
-    if (begin > end) {
-        std::swap(begin, end);
-        ui->de_start_time->setDateTime(begin);
-        ui->de_end_time->setDateTime(end);
-    }
+    const ScreeningRequest request = takeScreeningRequest(ui->de_start_time, ui->de_end_time, ui->lineEdit_2);
     ui->list_left->clear();
     if (BrowserPages::isValid(m_dataType)) {
-        const Window window{begin, end, place};
+        const Window window{request.begin, request.end, request.place};
         readList(m_dataType, &window);
     }
-    ui->de_start_time->setDateTime(QDateTime::fromString(QStringLiteral("20200101"), QStringLiteral("yyyyMMdd")));
-    ui->de_end_time->setDateTime(QDateTime::currentDateTime());
-    ui->lineEdit_2->clear();
+    resetScreeningControls(ui->de_start_time, ui->de_end_time, ui->lineEdit_2);
 }
 
 void soundRecodeView::on_cb_channel_currentTextChanged(const QString& text)
@@ -545,16 +533,7 @@ void soundRecodeView::setFilePath(QString filePath, bool isEnglish)
 
 bool soundRecodeView::analyInstantFile(QString filePath, QString& jsonStr, bool isEnglish)
 {
-    const QString model = DeviceManager::GetInstance()->m_instrumentName;
-    if (model == QLatin1String("KVR8870")) {
-        return isEnglish ? KVR8870Protocal::analyInstantFileForEnglish(filePath, jsonStr)
-                         : KVR8870Protocal::analyInstantFile(filePath, jsonStr);
-    }
-    if (model == QLatin1String("LX-803") || model == QLatin1String("LX803"))
-        return KVR7740Protocal::analyInstantFile(filePath, jsonStr);
-    if (model == QLatin1String("KVR3380") || model == QLatin1String("LX-48C") || model == QLatin1String("RJP470"))
-        return KVR3380Protocal::analyInstantFile(filePath, jsonStr);
-    return false;
+    return decodeInstantFile(DeviceManager::GetInstance()->m_instrumentName, filePath, jsonStr, isEnglish);
 }
 
 void soundRecodeView::drawingData(QString jsonData)

@@ -2,11 +2,10 @@
 
 #include "cdatabase.h"
 #include "common/filerequestwait.h"
+#include "common/instantfiledecoder.h"
+#include "common/screeningcontrols.h"
 #include "datalistchoisebox.h"
 #include "devicemanager.h"
-#include "kvr3380protocal.h"
-#include "kvr7740protocal.h"
-#include "kvr8870protocal.h"
 #include "pagewidget.h"
 #include "recordcolumns.h"
 #include "recordreader.h"
@@ -466,24 +465,13 @@ void measureDataTable::getDataFormDBWhereTime(QDateTime beginTime, QDateTime end
 
 void measureDataTable::slotScreenData()
 {
-    QDateTime begin = ui->de_start_time->dateTime();
-    QDateTime end = ui->de_end_time->dateTime();
-    const QString place = ui->lineEdit_2->text();
-    qDebug() << "筛选" << begin << "到" << end << "测量名为：" << place << "通道号为："
-             << DeviceManager::GetInstance()->m_currentChannel << "的数据";
-    if (begin > end) {
-        std::swap(begin, end);
-        ui->de_start_time->setDateTime(begin);
-        ui->de_end_time->setDateTime(end);
-    }
+    const ScreeningRequest request = takeScreeningRequest(ui->de_start_time, ui->de_end_time, ui->lineEdit_2);
     forKindList([](auto& list) {
         qDeleteAll(list);
         list.clear();
     });
-    getDataFormDBWhereTime(begin, end, place);
-    ui->de_start_time->setDateTime(QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
-    ui->de_end_time->setDateTime(QDateTime::currentDateTime());
-    ui->lineEdit_2->clear();
+    getDataFormDBWhereTime(request.begin, request.end, request.place);
+    resetScreeningControls(ui->de_start_time, ui->de_end_time, ui->lineEdit_2);
 }
 
 void measureDataTable::slotScreenData(QString screenKey)
@@ -902,13 +890,7 @@ QString measureDataTable::readInsDataFromDB(int id_i)
         return stored;
 
     QString json;
-    const QString model = DeviceManager::GetInstance()->m_instrumentName;
-    if (model == QLatin1String("KVR8870"))
-        KVR8870Protocal::analyInstantFile(path, json);
-    else if (RecordColumns::isTwoChannelModel(model))
-        KVR7740Protocal::analyInstantFile(path, json);
-    else if (RecordColumns::isI10Model(model))
-        KVR3380Protocal::analyInstantFile(path, json);
+    decodeInstantFile(DeviceManager::GetInstance()->m_instrumentName, path, json);
     // The row's other texts go back as they are, so only the instant data changes.
     updataDataJsonToInstantTimeDB(id_i, json, dataText, measureTime, measurePoint);
 
