@@ -207,14 +207,24 @@ void musicDialog::playEntry(int index)
     player->play();
 }
 
+void musicDialog::playRecording(int index)
+{
+    if (index >= 0 && index < m_paths.size())
+        playEntry(index);
+}
+
 void musicDialog::slotBtnPlay()
 {
-    if (warnIfEmpty())
-        return;
     if (isPlay) {
         player->pause();
         return;
     }
+    if (m_navigationByOwner) {
+        emit sig_Play();
+        return;
+    }
+    if (warnIfEmpty())
+        return;
     // Nothing chosen yet: the selected row, or the first recording.
     int index = playList->currentIndex();
     if (index < 0 || player->media().isNull())
@@ -225,6 +235,10 @@ void musicDialog::slotBtnPlay()
 
 void musicDialog::slotBtnLast()
 {
+    if (m_navigationByOwner) {
+        emit sig_Last();
+        return;
+    }
     if (warnIfEmpty())
         return;
     emit sig_Last();
@@ -236,6 +250,10 @@ void musicDialog::slotBtnLast()
 
 void musicDialog::slotBtnNext()
 {
+    if (m_navigationByOwner) {
+        emit sig_Next();
+        return;
+    }
     if (warnIfEmpty())
         return;
     emit sig_Next();

@@ -40,6 +40,14 @@ public:
     void clear();
     void stopPlay();
 
+    // An owner that answers sig_Play, sig_Last and sig_Next by loading recordings itself turns this
+    // on: the buttons then only ask (play still pauses what plays) and leave the list as it is, so
+    // that the owner's answer and the player's own step do not both pick a recording.
+    void setNavigationByOwner(bool byOwner) { m_navigationByOwner = byOwner; }
+    bool navigationByOwner() const { return m_navigationByOwner; }
+    // Plays the listed recording at index; the current one goes on from where it was paused.
+    void playRecording(int index);
+
     PlayState playState() const;
     bool isPlaying() const { return isPlay; }
     bool isMuted() const { return isMute; }
@@ -96,6 +104,7 @@ private:
     Ui::musicDialog* ui;
     bool isPlay = false;
     bool isMute = false;
+    bool m_navigationByOwner = false;
     int music_position = 0;
     int music_volume = 50;
     QMediaPlayer* player = nullptr;
