@@ -42,20 +42,27 @@ QString folderOf(const QString& devicePath)
 bool decodeFile(const QString& path, int dataType, QString& text, QJsonObject& json,
                 QStringList& keys, bool english)
 {
-    // The caller's kind member stays; everything else is this file's.
+    // The caller's kind member stays; everything else is this file's. A file that is no
+    // measurement file leaves nothing of an earlier one behind.
     const QJsonValue kindName = json.value(QStringLiteral("数据类型"));
+    text.clear();
+    json = QJsonObject();
+    keys.clear();
+    if (!kindName.isUndefined())
+        json.insert(QStringLiteral("数据类型"), kindName);
     KvrFile file;
-    if (!KvrFile::load(path, file))
+    if (!KvrFile::load(path, file) || file.data.isEmpty())
         return false;
     const DecodedRecord record = KvrDecode::decodeMeasurement(file, QFileInfo(path).fileName(), dataType);
     // Either language decodes the same way: the members carry their own names.
     Q_UNUSED(english);
     text = record.text;
-    json = record.json;
+    for (auto it = record.json.constBegin(); it != record.json.constEnd(); ++it)
+        json.insert(it.key(), it.value());
     if (!kindName.isUndefined())
         json.insert(QStringLiteral("数据类型"), kindName);
     keys = record.keys;
-    return !file.data.isEmpty();
+    return true;
 }
 
 bool decodeInstantFile(const QString& path, QString& json, bool english)

@@ -362,6 +362,10 @@ void TestLinnetFormats::analysisFileKeepsCallersKindAndRejectsJunk()
 
     writeText(dir.filePath("junk.KVR"), "\x01\x02 not a file at all");
     QVERIFY(!KVR3380Protocal::analysisFile(dir.filePath("junk.KVR"), 1, text, json, keys));
+    // Nothing of the earlier file stays behind; the caller's kind does.
+    QVERIFY(text.isEmpty());
+    QVERIFY(keys.isEmpty());
+    QCOMPARE(json, (QJsonObject { { "数据类型", "总值数据" } }));
     QVERIFY(!KVR7740Protocal::analysisFile(dir.filePath("missing.KVR"), 1, text, json, keys));
     QString instant;
     QVERIFY(!KVR8870Protocal::analyInstantFile(dir.filePath("junk.KVR"), instant));

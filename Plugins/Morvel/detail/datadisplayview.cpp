@@ -495,10 +495,10 @@ void dataDisplayView::drawingData()
         iniDataTestTableWidget();
     m_itemModel->clear();
 
-    const QJsonDocument document(m_dataJson);
-    if (document.isNull() || document.isEmpty() || !document.isObject())
+    // A record without members draws nothing.
+    if (m_dataJson.isEmpty())
         return;
-    const QJsonObject record = document.object();
+    const QJsonObject& record = m_dataJson;
     const QString lmax = QObject::tr("Lmax");
     const QString lmin = QObject::tr("Lmin");
     const QString leq = QObject::tr("Leq,T");
@@ -562,11 +562,10 @@ void dataDisplayView::drawingData()
 void dataDisplayView::drawing24Data()
 {
     ini24TableWidget();
-    const QJsonDocument document(m_dataJson);
-    qDebug() << document.toJson(QJsonDocument::Compact);
-    if (document.isNull() || document.isEmpty() || !document.isObject())
+    qDebug() << QJsonDocument(m_dataJson).toJson(QJsonDocument::Compact);
+    if (m_dataJson.isEmpty())
         return;
-    const QJsonObject record = document.object();
+    const QJsonObject& record = m_dataJson;
     // Chart order; the table puts Leq,T first.
     static const char* const chartOrder[] = { "Lmax", "L5", "L10", "Leq,T", "L50", "L90", "L95", "Lmin", "SD" };
     static const char* const tableOrder[] = { "Leq,T", "L5", "L10", "L50", "L90", "L95", "Lmax", "Lmin", "SD" };
