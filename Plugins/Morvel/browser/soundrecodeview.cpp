@@ -83,6 +83,19 @@ private:
     QPointer<QObject> m_page;
 };
 
+// Entries hold their ids as a string map; readers take them back as a map of variants.
+void registerIdMapConversion()
+{
+    static const bool registered = QMetaType::registerConverter<QMap<QString, QString>, QVariantMap>(
+        [](const QMap<QString, QString>& ids) {
+            QVariantMap map;
+            for (auto it = ids.cbegin(); it != ids.cend(); ++it)
+                map.insert(it.key(), it.value());
+            return map;
+        });
+    Q_UNUSED(registered)
+}
+
 } // namespace
 
 soundRecodeView::soundRecodeView(int dataType, QWidget* parent)
@@ -90,6 +103,7 @@ soundRecodeView::soundRecodeView(int dataType, QWidget* parent)
     , ui(new Ui::soundRecodeView)
     , m_dataType(dataType)
 {
+    registerIdMapConversion();
     ui->setupUi(this); // binds on_list_left_clicked and on_cb_channel_currentTextChanged by name
     m_dataType = dataType;
     IniUI();

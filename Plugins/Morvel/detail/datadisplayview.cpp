@@ -106,8 +106,11 @@ dataDisplayView::dataDisplayView(QString dataName, QWidget* parent)
 
 dataDisplayView::~dataDisplayView()
 {
+    // Hide events of the widgets going now must not reach a player that is gone.
+    qApp->removeEventFilter(this);
     delete m_historam;
     delete m_musicDialog;
+    m_musicDialog = nullptr;
     delete m_24TableWidget;
     delete m_myEcharts;
     delete ui;

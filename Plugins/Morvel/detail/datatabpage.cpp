@@ -7,10 +7,7 @@
 #include "kvr8870protocal.h"
 #include "mytabwidget.h"
 #include "mytool.h"
-#if __has_include("recordtable/measuredatatable.h")
 #include "recordtable/measuredatatable.h"
-#define MORVEL_HAS_RECORD_TABLE 1
-#endif
 #include "recordtable/recordtypes.h"
 
 #include <QCoreApplication>
@@ -100,7 +97,6 @@ dataTabPage::dataTabPage(int dataType, QWidget* parent)
     ui->setupUi(this);
     m_dataType = dataType;
 
-#ifdef MORVEL_HAS_RECORD_TABLE
     measureTablePMainPage = new measureDataTable(dataType, nullptr);
     auto* tableLayout = new QHBoxLayout();
     tableLayout->setContentsMargins(10, 10, 10, 10);
@@ -114,7 +110,6 @@ dataTabPage::dataTabPage(int dataType, QWidget* parent)
     connect(table, &measureDataTable::reflashDataCount, this, &dataTabPage::reflashDataCount);
     connect(this, &dataTabPage::sigAskFileResult, table, &measureDataTable::slotAskFileResult);
     connect(table, &measureDataTable::sigUpdateProcessingFileCount, this, &dataTabPage::sigUpdateProcessingFileCount);
-#endif
 
     ui->tabWidget->setFixedIndex(0);
     ui->tabWidget->setDocumentMode(false);
@@ -165,9 +160,6 @@ dataDisplayView* dataTabPage::detailView(int index) const
 
 int dataTabPage::readDataFromDB()
 {
-#ifndef MORVEL_HAS_RECORD_TABLE
-    return 0;
-#else
     measureDataTable* table = measureTablePMainPage;
     switch (m_dataType) {
     case TolData: return table->readTotalDataFromDB();
@@ -180,14 +172,11 @@ int dataTabPage::readDataFromDB()
     case INDOOR: return table->readINDOORDataFromDB();
     default: return 0;
     }
-#endif
 }
 
 void dataTabPage::clearMainPageData()
 {
-#ifdef MORVEL_HAS_RECORD_TABLE
     measureTablePMainPage->ClearMyTablewidget();
-#endif
 }
 
 void dataTabPage::clearNormalPage()
@@ -202,9 +191,7 @@ void dataTabPage::setReadFileFromDeviceReplay(bool isFail, QString newFilePath)
 
 void dataTabPage::setStopReadFile()
 {
-#ifdef MORVEL_HAS_RECORD_TABLE
     measureTablePMainPage->setStopReadFile();
-#endif
 }
 
 QString dataTabPage::startTimeOf(const QString& recordText)

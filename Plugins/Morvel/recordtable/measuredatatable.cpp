@@ -335,7 +335,6 @@ template <class Record> int measureDataTable::readKind(QList<Record*>& list, con
         QSqlQuery query = m_pDB->searchData(
             QStringLiteral("select * from measureData where dataType=:dataType AND channel=:channel"),
             binds({{":dataType", kindCode}, {":channel", DeviceManager::GetInstance()->m_currentChannel}}));
-        query.setForwardOnly(true);
         const RecordRowParser<Record> parser(query.record());
         while (query.next())
             list.append(parser.parse(query));
@@ -428,7 +427,6 @@ void measureDataTable::getDataFormDBWhereTime(QDateTime beginTime, QDateTime end
                {":beginTime", beginTime},
                {":endTime", endTime},
                {":channel", DeviceManager::GetInstance()->m_currentChannel}}));
-    query.setForwardOnly(true);
     const int placeColumn = query.record().indexOf(QStringLiteral("measurePlace"));
     int count = 0;
     forKindList([&](auto& list) {
@@ -659,12 +657,24 @@ void measureDataTable::updateLanguage()
     m_channelOptOK = false;
     if (RecordColumns::isTwoChannelModel(device->m_instrumentName)) {
         const QString word = QCoreApplication::translate("dataHistogram", "通道 ");
-        ui->cb_channel->clear();
-        ui->cb_channel->addItem(word + QLatin1Char('1'));
-        ui->cb_channel->addItem(word + QLatin1Char('2'));
+        fillChannelBox(word);
         ui->cb_channel->setCurrentText(word + QString::number(device->m_currentChannel));
     }
     m_channelOptOK = true;
+}
+
+// Refilled only when its entries differ, so that settling on a channel without an entry keeps
+// the selection the box had.
+void measureDataTable::fillChannelBox(const QString& word)
+{
+    const QStringList entries{word + QLatin1Char('1'), word + QLatin1Char('2')};
+    QStringList current;
+    for (int i = 0; i < ui->cb_channel->count(); ++i)
+        current.append(ui->cb_channel->itemText(i));
+    if (current == entries)
+        return;
+    ui->cb_channel->clear();
+    ui->cb_channel->addItems(entries);
 }
 
 void measureDataTable::slotUpdateChannelOption()
@@ -673,9 +683,7 @@ void measureDataTable::slotUpdateChannelOption()
     m_channelOptOK = false;
     if (device->deviceChanged()) {
         if (RecordColumns::isTwoChannelModel(device->m_instrumentName)) {
-            ui->cb_channel->clear();
-            ui->cb_channel->addItem(tr("通道 ") + QLatin1Char('1'));
-            ui->cb_channel->addItem(tr("通道 ") + QLatin1Char('2'));
+            fillChannelBox(tr("通道 "));
             ui->cb_channel->show();
         } else {
             ui->cb_channel->hide();

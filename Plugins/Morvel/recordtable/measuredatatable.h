@@ -150,6 +150,7 @@ private:
     template <class F> void forKindList(F&& f);
     template <class Record> int readKind(QList<Record*>& list, const QString& kindCode);
     void redrawCurrentPage();
+    void fillChannelBox(const QString& word);
     void buildDetail(quint32 id_d);
 
     Ui::measureDataTable* ui = nullptr;

@@ -5,6 +5,7 @@
 #include "devicemanager.h"
 #include "musicdialog.h"
 
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -345,7 +346,7 @@ void TestBrowser::windowAndPlaceFilter()
     QCOMPARE(count, types.size());
     QStringList listed;
     for (const QString& text : itemTexts(list(view.get())))
-        listed << text.section(QLatin1Char('\n'), 2).trimmed();
+        listed << text.section(QLatin1Char('\n'), 2).section(QLatin1Char('\t'), 0, 0).trimmed();
     QCOMPARE(listed, types);
 }
 
@@ -403,6 +404,7 @@ void TestBrowser::textsBeforeAndAfterLanguageChange()
     QTranslator translator;
     QVERIFY(translator.load(qEnvironmentVariable("VELMORA_EN_QM")));
     QCoreApplication::installTranslator(&translator);
+    QCoreApplication::processEvents(); // the language change is posted to windows not shown
     for (int type = 0; type < 7; ++type) {
         soundRecodeView* view = views.at(type).get();
         QCOMPARE(view->getDataType(), english.at(type));
@@ -411,6 +413,7 @@ void TestBrowser::textsBeforeAndAfterLanguageChange()
         QCOMPARE(view->findChild<QLineEdit*>("lineEdit_2")->placeholderText(), QStringLiteral("Enter a measuring point"));
     }
     QCoreApplication::removeTranslator(&translator);
+    QCoreApplication::processEvents();
     QCOMPARE(views.front()->findChild<QLabel*>("lab_pictureName")->text(), QStringLiteral("数据分析图"));
 
     // Once translated, the hidden channel box sets the current channel from "<name> <n>".
@@ -714,8 +717,8 @@ void TestBrowser::localFiles()
 
 void TestBrowser::lastAndNextStopAtTheEnds()
 {
-    addSound(1, 1, "/a/1.wav", "M1", "2023-05-01 10:00:00", "/x/one.wav");
-    addSound(2, 1, "/a/2.wav", "M2", "2023-05-01 11:00:00", "/x/two.wav");
+    addSound(1, 1, "/a/1.wav", "M1", "2023-05-01 10:00:00", "", "/x/one.wav");
+    addSound(2, 1, "/a/2.wav", "M2", "2023-05-01 11:00:00", "", "/x/two.wav");
     auto view = page(6);
     QSignalSpy progress(view.get(), &soundRecodeView::sigShowPeogressDialog);
     playerArea(view.get())->hide();
@@ -743,8 +746,8 @@ void TestBrowser::playerButtonsPlayTheChosenEntryOnce()
     const QString two = m_dir.filePath("two.wav");
     QVERIFY(QFile::copy(m_wavLocal, one) || QFile::exists(one));
     QVERIFY(QFile::copy(m_wavLocal, two) || QFile::exists(two));
-    addSound(1, 1, "/a/1.wav", "M1", "2023-05-01 11:00:00", one);
-    addSound(2, 1, "/a/2.wav", "M2", "2023-05-01 10:00:00", two);
+    addSound(1, 1, "/a/1.wav", "M1", "2023-05-01 11:00:00", "", one);
+    addSound(2, 1, "/a/2.wav", "M2", "2023-05-01 10:00:00", "", two);
     auto view = page(6);
     view->readDataFromDB();
     click(view.get(), 0);

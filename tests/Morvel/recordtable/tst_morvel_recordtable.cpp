@@ -1,0 +1,483 @@
+#include "recordtablefixture.h"
+
+#include "measuretype.h"
+#include "recordtable/recordcolumns.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTranslator>
+
+using namespace RecordTableFixture;
+
+// The record table against a database of its own: columns per kind, paging, reading, filtering,
+// sorting, the I10 columns, the column choice and the channel box.
+class TestRecordTable : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void headersPerKind_data();
+    void headersPerKind();
+    void headersAfterLanguageSwitch_data();
+    void headersAfterLanguageSwitch();
+    void paging_data();
+    void paging();
+    void readerListsKindAndChannelNewestFirstThenOldest();
+    void timeWindowAndPlaceFilter_data();
+    void timeWindowAndPlaceFilter();
+    void sortSequences_data();
+    void sortSequences();
+    void i10ColumnsFollowTheModel_data();
+    void i10ColumnsFollowTheModel();
+    void columnChoiceStoredOnceAndRestored();
+    void columnChoiceNameE_data();
+    void columnChoiceNameE();
+    void hiddenColumnsSurviveAnI10Change();
+    void channelBoxFollowsAcrossTables();
+    void arrowsAndFileChecks_data();
+    void arrowsAndFileChecks();
+    void pageTypeOutsideTheKinds();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestRecordTable::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    useDatabaseIn(m_dir);
+    QVERIFY(db().isOpen());
+}
+
+void TestRecordTable::init()
+{
+    clearTables();
+    setModel(QString(), 1);
+    DeviceManager::GetInstance()->m_isConnected = false;
+}
+
+void TestRecordTable::headersPerKind_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("probe");
+    QTest::addColumn<QString>("probeText");
+    QTest::newRow("total, I10 before any connection") << int(TolData) << 47 << 25 << "LAI10max/dB";
+    QTest::newRow("statistics") << int(StaData) << 25 << 24 << "测点纬度";
+    QTest::newRow("1/1 octave") << int(OCT1) << 15 << 6 << "Tm";
+    QTest::newRow("1/3 octave") << int(OCT3) << 15 << 8 << "频率计权";
+    QTest::newRow("FFT: Total, no position") << int(FFT) << 13 << 6 << "Total";
+    QTest::newRow("exposure") << int(Expose) << 30 << 21 << "NLApeak>120dB/times";
+    QTest::newRow("24-hour: no Tm") << int(H24) << 14 << 6 << "时间计权";
+    QTest::newRow("indoor") << int(INDOOR) << 14 << 7 << "房间类型";
+    QTest::newRow("no kind") << 8 << 0 << 0 << "";
+}
+
+void TestRecordTable::headersPerKind()
+{
+    QFETCH(int, kind);
+    QFETCH(int, columns);
+    QFETCH(int, probe);
+    QFETCH(QString, probeText);
+    measureDataTable table(kind);
+    QCOMPARE(dataTable(table)->columnCount(), columns);
+    QCOMPARE(table.headerLabels().size(), columns);
+    QCOMPARE(headerText(table, probe), probeText);
+    if (columns > 0) {
+        QCOMPARE(headerText(table, 1), QStringLiteral("仪器机号   ▾"));
+        QCOMPARE(headerText(table, 4), QStringLiteral("测量开始时间   ▾"));
+    }
+}
+
+void TestRecordTable::headersAfterLanguageSwitch_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("total, KVR3380 group") << int(TolData) << "RJP470" << 47;
+    QTest::newRow("total, other model") << int(TolData) << "KVR8870" << 41;
+    QTest::newRow("FFT keeps its 13") << int(FFT) << "KVR8870" << 13;
+    QTest::newRow("exposure") << int(Expose) << "KVR7730" << 30;
+}
+
+void TestRecordTable::headersAfterLanguageSwitch()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, model);
+    QFETCH(int, columns);
+    const QString qm = qEnvironmentVariable("VELMORA_EN_QM");
+    QTranslator english;
+    if (!english.load(qm))
+        QSKIP("the English translation is not built");
+    setModel(model);
+    measureDataTable table(kind);
+    addRecord(1, LinnetKind::codeOf(kind), 1, {{"instrumentNum", "77"}});
+    if (kind == TolData)
+        QCOMPARE(table.readTotalDataFromDB(), 1);
+    auto* place = table.findChild<QLineEdit*>(QStringLiteral("lineEdit_2"));
+    place->setText(QStringLiteral("typed"));
+
+    QCoreApplication::installTranslator(&english);
+    QCoreApplication::processEvents();
+    QCOMPARE(dataTable(table)->columnCount(), columns);
+    QCOMPARE(headerText(table, 1), QStringLiteral("Number   ▾"));
+    QCOMPARE(viewButton(table, 0)->text(), QStringLiteral("View"));
+    QVERIFY(place->text().isEmpty());
+    if (kind == TolData)
+        QCOMPARE(cell(table, 0, 1), QStringLiteral("77")); // rows stay; the screening is not rerun
+
+    QCoreApplication::removeTranslator(&english);
+    QCoreApplication::processEvents();
+    QCOMPARE(dataTable(table)->columnCount(), columns);
+    QCOMPARE(headerText(table, 1), QStringLiteral("仪器机号   ▾"));
+}
+
+void TestRecordTable::paging_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("lastPageRows");
+    QTest::newRow("none") << 0 << 0 << 0;
+    QTest::newRow("two full pages") << 24 << 2 << 12;
+    QTest::newRow("one over") << 25 << 3 << 1;
+}
+
+void TestRecordTable::paging()
+{
+    QFETCH(int, records);
+    QFETCH(int, pages);
+    QFETCH(int, lastPageRows);
+    for (int i = 1; i <= records; ++i)
+        addRecord(i, LinnetKind::codeOf(StaData), 1,
+                  {{"measureTime", QStringLiteral("2024-03-01 10:%1:00").arg(i, 2, 10, QLatin1Char('0'))}});
+    measureDataTable table(StaData);
+    QCOMPARE(table.readStaDataFromDB(), records);
+    QCOMPARE(table.pageCount(), pages);
+    QCOMPARE(table.totalRowCount(), records);
+    QCOMPARE(shownButtons(table), qMin(records, 12));
+
+    table.SlotCurrentPageChanged(qMax(pages, 1));
+    QCOMPARE(dataTable(table)->rowCount(), 12);
+    QCOMPARE(columnTexts(table, 0).size(), lastPageRows);
+    QCOMPARE(shownButtons(table), lastPageRows);
+
+    table.ClearMyTablewidget();
+    QCOMPARE(table.recordCount(), 0);
+    QCOMPARE(dataTable(table)->rowCount(), 12);
+    QCOMPARE(shownButtons(table), 0);
+}
+
+void TestRecordTable::readerListsKindAndChannelNewestFirstThenOldest()
+{
+    const QString total = LinnetKind::codeOf(TolData);
+    addRecord(1, total, 1, {{"measureTime", "2024-01-02 08:00:00"}, {"instrumentNum", "A"}});
+    addRecord(2, total, 1, {{"measureTime", "2024-01-03 08:00:00"}, {"instrumentNum", "B"}});
+    addRecord(3, total, 1, {{"measureTime", "2024-01-01 08:00:00"}, {"instrumentNum", "C"}});
+    addRecord(4, total, 2, {{"measureTime", "2024-01-04 08:00:00"}, {"instrumentNum", "other channel"}});
+    addRecord(5, LinnetKind::codeOf(StaData), 1, {{"instrumentNum", "other kind"}});
+
+    measureDataTable table(TolData);
+    QCOMPARE(table.readTotalDataFromDB(), 3);
+    QCOMPARE(columnTexts(table, 1), (QStringList{"B", "A", "C"}));
+    QVERIFY(headerText(table, 4).endsWith(QStringLiteral("▾")));
+    QCOMPARE(table.readTotalDataFromDB(), 3);
+    QCOMPARE(columnTexts(table, 1), (QStringList{"C", "A", "B"}));
+    QVERIFY(headerText(table, 4).endsWith(QStringLiteral("▴")));
+    QCOMPARE(cell(table, 0, 4), QStringLiteral("2024-01-01 08:00:00"));
+
+    DeviceManager::GetInstance()->m_currentChannel = 2;
+    QCOMPARE(table.readTotalDataFromDB(), 1);
+    QCOMPARE(columnTexts(table, 1), QStringList{"other channel"});
+}
+
+void TestRecordTable::timeWindowAndPlaceFilter_data()
+{
+    QTest::addColumn<QDateTime>("begin");
+    QTest::addColumn<QDateTime>("end");
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QStringList>("places");
+    const QDateTime first(QDate(2024, 1, 1), QTime(10, 0));
+    const QDateTime second(QDate(2024, 1, 2), QTime(10, 0));
+    QTest::newRow("both ends included") << first << second << "" << QStringList{"hall a", "Hall A"};
+    QTest::newRow("begin after end swapped") << second << first << "" << QStringList{"hall a", "Hall A"};
+    QTest::newRow("place in capitals") << first << first.addDays(3) << "Hall" << QStringList{"Hall B", "Hall A"};
+    QTest::newRow("place in small letters") << first << first.addDays(3) << "hall" << QStringList{"hall a"};
+    QTest::newRow("nothing") << first.addYears(1) << first.addYears(2) << "" << QStringList{};
+}
+
+void TestRecordTable::timeWindowAndPlaceFilter()
+{
+    QFETCH(QDateTime, begin);
+    QFETCH(QDateTime, end);
+    QFETCH(QString, place);
+    QFETCH(QStringList, places);
+    const QString kind = LinnetKind::codeOf(INDOOR);
+    addRecord(1, kind, 1, {{"measureTime", "2024-01-01 10:00:00"}, {"measurePlace", "Hall A"}, {"roomType", "office"}});
+    addRecord(2, kind, 1, {{"measureTime", "2024-01-02 10:00:00"}, {"measurePlace", "hall a"}, {"roomType", "office"}});
+    addRecord(3, kind, 1, {{"measureTime", "2024-01-03 10:00:00"}, {"measurePlace", "Hall B"}, {"roomType", "office"}});
+    addRecord(4, kind, 2, {{"measureTime", "2024-01-02 10:00:00"}, {"measurePlace", "Hall A"}});
+
+    measureDataTable table(INDOOR);
+    table.readINDOORDataFromDB();
+    auto* start = table.findChild<QDateTimeEdit*>(QStringLiteral("de_start_time"));
+    auto* stop = table.findChild<QDateTimeEdit*>(QStringLiteral("de_end_time"));
+    auto* placeEdit = table.findChild<QLineEdit*>(QStringLiteral("lineEdit_2"));
+    start->setDateTime(begin);
+    stop->setDateTime(end);
+    placeEdit->setText(place);
+    QSignalSpy counted(&table, &measureDataTable::reflashDataCount);
+    table.slotScreenData();
+
+    QCOMPARE(counted.count(), 1);
+    QCOMPARE(counted.at(0).at(0).toInt(), places.size());
+    QCOMPARE(columnTexts(table, 2), places);
+    if (!places.isEmpty())
+        QCOMPARE(cell(table, 0, 7), QStringLiteral("office"));
+    QCOMPARE(start->dateTime(), QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
+    QVERIFY(qAbs(stop->dateTime().secsTo(QDateTime::currentDateTime())) < 5);
+    QVERIFY(placeEdit->text().isEmpty());
+}
+
+void TestRecordTable::sortSequences_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QStringList>("firstClick");
+    QTest::addColumn<QString>("firstArrow");
+    QTest::addColumn<QStringList>("secondClick");
+    QTest::addColumn<QString>("secondArrow");
+    QTest::newRow("numbers as integers after trimming")
+        << 1 << QStringList{"12", "3", " 7 "} << QStringList{"3", " 7 ", "12"} << "▴"
+        << QStringList{"12", " 7 ", "3"} << "▾";
+    QTest::newRow("numbers before texts, empty last")
+        << 1 << QStringList{"A12", "", "3", "B1"} << QStringList{"3", "A12", "B1", ""} << "▴"
+        << QStringList{"B1", "A12", "3", ""} << "▾";
+    QTest::newRow("places: largest first, then smallest")
+        << 2 << QStringList{"b", "a", "c"} << QStringList{"c", "b", "a"} << "▴"
+        << QStringList{"a", "b", "c"} << "▾";
+    QTest::newRow("places: case counts, empty last")
+        << 2 << QStringList{"", "B", "a"} << QStringList{"a", "B", ""} << "▴"
+        << QStringList{"B", "a", ""} << "▾";
+    // The read already sorted latest first; clicks go on from there.
+    QTest::newRow("start time after the read, unreadable last")
+        << 4 << QStringList{"2024-05-02 00:00:00", "2024-13-01 00:00:00", "2023-01-01 00:00:00"}
+        << QStringList{"2023-01-01 00:00:00", "2024-05-02 00:00:00", ""} << "▴"
+        << QStringList{"2024-05-02 00:00:00", "2023-01-01 00:00:00", ""} << "▾";
+    QTest::newRow("a column that does not sort")
+        << 3 << QStringList{"b", "a"} << QStringList{"b", "a"} << "式" << QStringList{"b", "a"} << "式";
+}
+
+void TestRecordTable::sortSequences()
+{
+    QFETCH(int, column);
+    QFETCH(QStringList, values);
+    QFETCH(QStringList, firstClick);
+    QFETCH(QString, firstArrow);
+    QFETCH(QStringList, secondClick);
+    QFETCH(QString, secondArrow);
+    static const char* const fields[] = {"", "instrumentNum", "measurePlace", "measureModel", "measureTime"};
+    for (int i = 0; i < values.size(); ++i)
+        addRecord(i + 1, LinnetKind::codeOf(TolData), 1, {{QLatin1String(fields[column]), values.at(i)}});
+    measureDataTable table(TolData);
+    table.readTotalDataFromDB();
+
+    table.sort(column);
+    QCOMPARE(columnTexts(table, column), firstClick);
+    QVERIFY2(headerText(table, column).endsWith(firstArrow), qPrintable(headerText(table, column)));
+    table.sort(column);
+    QCOMPARE(columnTexts(table, column), secondClick);
+    QVERIFY2(headerText(table, column).endsWith(secondArrow), qPrintable(headerText(table, column)));
+    table.sort(column);
+    QCOMPARE(columnTexts(table, column), firstClick);
+}
+
+void TestRecordTable::i10ColumnsFollowTheModel_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("no connection yet") << QString() << 47;
+    QTest::newRow("LX-48C") << "LX-48C" << 47;
+    QTest::newRow("KVR3380") << "KVR3380" << 47;
+    QTest::newRow("KVR8870") << "KVR8870" << 41;
+}
+
+// Each value stands under its own header, whether or not the I10 columns are shown.
+void TestRecordTable::i10ColumnsFollowTheModel()
+{
+    QFETCH(QString, model);
+    QFETCH(int, columns);
+    addRecord(1, LinnetKind::codeOf(TolData), 1,
+              {{"LAI10max", "11.1"}, {"LZI10min", "16.6"}, {"LZImin", "9.9"}, {"LAeqT", "55.5"},
+               {"E", "0.25"}, {"Longitude", "120.1"}, {"Latitude", "30.2"}, {"SELA", "88.8"}});
+    measureDataTable table(TolData);
+    measureDataTable statistics(StaData);
+    table.readTotalDataFromDB();
+    if (!model.isEmpty()) {
+        setModel(model);
+        emit DeviceManager::GetInstance()->sigDeviceConnected();
+    }
+    QCOMPARE(dataTable(table)->columnCount(), columns);
+    QCOMPARE(dataTable(statistics)->columnCount(), 25);
+    const QStringList headers = headerTexts(table);
+    const auto valueUnder = [&](const char* header) {
+        const int column = headers.indexOf(QString::fromUtf8(header));
+        return column < 0 ? QStringLiteral("<none>") : cell(table, 0, column);
+    };
+    QCOMPARE(valueUnder("LZImin/dB"), QStringLiteral("9.9"));
+    QCOMPARE(valueUnder("LAI10max/dB"), columns == 47 ? QStringLiteral("11.1") : QStringLiteral("<none>"));
+    QCOMPARE(valueUnder("LZI10min/dB"), columns == 47 ? QStringLiteral("16.6") : QStringLiteral("<none>"));
+    QCOMPARE(valueUnder("LAeq,T/dB"), QStringLiteral("55.5"));
+    QCOMPARE(valueUnder("SEL-A/dB"), QStringLiteral("88.8"));
+    QCOMPARE(valueUnder("E/Pa^2.h"), QStringLiteral("0.25"));
+    QCOMPARE(valueUnder("测点经度"), QStringLiteral("120.1"));
+    QCOMPARE(valueUnder("测点纬度"), QStringLiteral("30.2"));
+    if (columns == 47)
+        QCOMPARE(headers.mid(25, 6), RecordColumns::i10Labels());
+}
+
+void TestRecordTable::columnChoiceStoredOnceAndRestored()
+{
+    const QStringList hide{QStringLiteral("LAeq,T/dB"), QStringLiteral("仪器机号   ▾")};
+    {
+        measureDataTable table(TolData);
+        table.sort(1); // the shown arrow changes; the stored header text still designates the column
+        table.slotDataListChoiseResult({QStringLiteral("Ts")}, hide);
+        table.slotDataListChoiseResult({QStringLiteral("Ts")}, hide);
+    }
+    QSqlQuery rows = db().searchData(QStringLiteral("select * from functionChoiseData"), {});
+    QVERIFY(rows.next());
+    QCOMPARE(rows.value("functionType").toInt(), int(TolData));
+    QCOMPARE(rows.value("hideList").toString(), hide.join(QLatin1Char(';')));
+    QCOMPARE(rows.value("displayList").toString(), QStringLiteral("Ts"));
+    QVERIFY(!rows.next());
+    rows.finish();
+
+    measureDataTable restored(TolData);
+    const QStringList headers = headerTexts(restored);
+    QVERIFY(dataTable(restored)->isColumnHidden(headers.indexOf(QStringLiteral("LAeq,T/dB"))));
+    QVERIFY(dataTable(restored)->isColumnHidden(1));
+    QVERIFY(!dataTable(restored)->isColumnHidden(0));
+    measureDataTable otherKind(StaData);
+    QVERIFY(!dataTable(otherKind)->isColumnHidden(1));
+}
+
+void TestRecordTable::columnChoiceNameE_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("total") << int(TolData);
+    QTest::newRow("exposure") << int(Expose);
+}
+
+void TestRecordTable::columnChoiceNameE()
+{
+    QFETCH(int, kind);
+    measureDataTable table(kind);
+    table.slotDataListChoiseResult({}, {QStringLiteral("E"), QString()});
+    QStringList hidden;
+    for (int column = 0; column < dataTable(table)->columnCount(); ++column) {
+        if (dataTable(table)->isColumnHidden(column))
+            hidden.append(headerText(table, column));
+    }
+    QCOMPARE(hidden, QStringList{"E/Pa^2.h"});
+}
+
+void TestRecordTable::hiddenColumnsSurviveAnI10Change()
+{
+    addRecord(1, LinnetKind::codeOf(TolData), 1, {{"LAeqT", "55.5"}});
+    measureDataTable table(TolData);
+    table.readTotalDataFromDB();
+    table.slotDataListChoiseResult({}, {QStringLiteral("LAeq,T/dB")});
+    const auto hiddenHeaders = [&] {
+        QStringList hidden;
+        for (int column = 0; column < dataTable(table)->columnCount(); ++column) {
+            if (dataTable(table)->isColumnHidden(column))
+                hidden.append(headerText(table, column));
+        }
+        return hidden;
+    };
+    for (const char* model : {"KVR8870", "LX-48C", "KVR8870"}) {
+        setModel(QString::fromLatin1(model));
+        emit DeviceManager::GetInstance()->sigDeviceConnected();
+        QCOMPARE(hiddenHeaders(), QStringList{"LAeq,T/dB"});
+    }
+}
+
+void TestRecordTable::channelBoxFollowsAcrossTables()
+{
+    measureDataTable first(TolData);
+    measureDataTable second(StaData);
+    auto* firstBox = first.findChild<QComboBox*>(QStringLiteral("cb_channel"));
+    auto* secondBox = second.findChild<QComboBox*>(QStringLiteral("cb_channel"));
+    QCOMPARE(firstBox->count(), 0);
+
+    setModel(QStringLiteral("LX-803"), 1);
+    emit DeviceManager::GetInstance()->sigDeviceConnected();
+    QCOMPARE(firstBox->count(), 2);
+    QCOMPARE(secondBox->currentText(), QStringLiteral("通道 1"));
+
+    QSignalSpy changes(DeviceManager::GetInstance(), &DeviceManager::sigChannelChanged);
+    firstBox->setCurrentIndex(1);
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(DeviceManager::GetInstance()->m_currentChannel, 2);
+    QCOMPARE(secondBox->currentText(), QStringLiteral("通道 2"));
+
+    // A channel without an entry leaves the selection as it was.
+    DeviceManager::GetInstance()->setCurrentChannel(0);
+    QCOMPARE(secondBox->currentText(), QStringLiteral("通道 2"));
+
+    setModel(QStringLiteral("KVR8870"), 1);
+    emit DeviceManager::GetInstance()->sigDeviceConnected();
+    QVERIFY(firstBox->isHidden());
+}
+
+void TestRecordTable::arrowsAndFileChecks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("isUp");
+    QTest::addColumn<QString>("arrowed");
+    QTest::addColumn<bool>("instantFile");
+    QTest::addColumn<bool>("audioFile");
+    QTest::newRow("start time up") << "测量开始时间   ▾" << true << "测量开始时间   ▴" << false << false;
+    QTest::newRow("no blank") << "abc" << false << "▾bc" << false << false;
+    QTest::newRow("instant file in capitals") << "C:/temp/A_DRE_1.KVR" << true << "▴" << true << false;
+    QTest::newRow("data_ is not enough here") << "C:/temp/data_1.kvr" << true << "▴" << false << false;
+    QTest::newRow("_dre in a folder") << "/t/x_dre/1.kvr" << true << "▴" << true << false;
+    QTest::newRow("recording MP3") << "rec.MP3" << true << "▴" << false << true;
+    QTest::newRow("recording txt") << "rec.txt" << true << "▴" << false << false;
+}
+
+void TestRecordTable::arrowsAndFileChecks()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, isUp);
+    QFETCH(QString, arrowed);
+    QFETCH(bool, instantFile);
+    QFETCH(bool, audioFile);
+    if (!text.contains(QLatin1Char('/')) && !text.contains(QLatin1Char('.')))
+        QCOMPARE(measureDataTable::switchArrowDirection(text, isUp), arrowed);
+    QCOMPARE(measureDataTable::checkInstantFileMatch(text), instantFile);
+    QCOMPARE(measureDataTable::checkAudioFileMatch(text), audioFile);
+}
+
+void TestRecordTable::pageTypeOutsideTheKinds()
+{
+    addRecord(1, LinnetKind::codeOf(TolData), 1);
+    measureDataTable table(-1);
+    QCOMPARE(table.readTotalDataFromDB(), 1);
+    table.sort(1);
+    table.sort(4);
+    table.slotScreenData();
+    setModel(QStringLiteral("LX-48C"));
+    emit DeviceManager::GetInstance()->sigDeviceConnected();
+    table.updateLanguage();
+    QCOMPARE(dataTable(table)->columnCount(), 0);
+    QCOMPARE(dataTable(table)->rowCount(), 12);
+    QCOMPARE(shownButtons(table), 0);
+}
+
+QTEST_MAIN(TestRecordTable)
+#include "tst_morvel_recordtable.moc"
