@@ -67,6 +67,9 @@ MeasuerView::MeasuerView(QWidget* parent)
 
 MeasuerView::~MeasuerView()
 {
+    // The pages go first, while every slot they are wired to still has its whole object.
+    qDeleteAll(m_categoryPages);
+    qDeleteAll(m_browserPages);
     delete m_treeWidget;
     delete m_listMember;
     delete m_pDB;
