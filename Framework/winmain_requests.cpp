@@ -273,7 +273,8 @@ void winMain::dispatchInstrumentRequest(const PluginMetaData& metaData)
         m_calibrationCount = 0;
         m_isWaitReplay = false;
     }
-    if (src == kRealTime && comment == QLatin1String("askRealTimeData")) {
+    // A poll that outlives its link is dropped: a connection that is ending or has ended is never asked.
+    if (src == kRealTime && comment == QLatin1String("askRealTimeData") && isRunDevice && connectionAlive()) {
         const QString kind = metaData.msgContext.toString();
         const int param = DeviceManager::GetInstance()->m_realTimeParam;
         if (group == DeviceGroup::KVR8870) {

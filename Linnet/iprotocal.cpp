@@ -44,7 +44,7 @@ int IProtocal::onReceived(const QByteArray& bytes)
     while (m_filter->nextFrame(payload)) {
         QJsonObject reply;
         QString error;
-        if (!Wire::parse(payload, reply, &error) || !reply.value(QStringLiteral("rsp")).isString()) {
+        if (!Wire::parse(payload, reply, &error, &m_frameData) || !reply.value(QStringLiteral("rsp")).isString()) {
             log(LevelWarning, QStringLiteral("malformed frame skipped (%1): %2")
                                   .arg(error.isEmpty() ? QStringLiteral("no rsp") : error,
                                        QString::fromUtf8(payload.left(120))));
@@ -53,6 +53,7 @@ int IProtocal::onReceived(const QByteArray& bytes)
         ++handled;
         handleReply(reply);
     }
+    m_frameData.clear();
     return handled;
 }
 

@@ -42,11 +42,14 @@ protected:
     virtual void handleReply(const QJsonObject& reply) = 0;
     void send(const QByteArray& frame) const;
     void log(LoggerLevel_E level, const QString& text) const;
+    // The raw bytes the reply being handled carries (file chunks); empty for plain replies.
+    const QByteArray& frameData() const { return m_frameData; }
 
     ILogger* m_logger;
 
 private:
     IReceiveFilter* m_filter;
+    QByteArray m_frameData;
     std::function<void(const QByteArray&)> m_sender;
 };
 

@@ -2,6 +2,7 @@
 
 #include "measuretype.h"
 #include "recordtext.h"
+#include "wire.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -27,10 +28,18 @@ Section sectionOf(const QString& line)
     return Section::None;
 }
 
-QJsonValue memberValue(const QString& text)
+// A value that starts like JSON but is not is kept as text; one that names a member twice makes
+// the whole file unreadable (refused).
+QJsonValue memberValue(const QString& text, bool& refused)
 {
     if (text.startsWith(QLatin1Char('{')) || text.startsWith(QLatin1Char('['))) {
-        const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+        const QByteArray utf8 = text.toUtf8();
+        if (Wire::repeatsMemberName(utf8)) {
+            refused = true;
+            return QJsonValue();
+        }
+        QJsonDocument document;
+        Wire::parseJson(utf8, document);
         if (document.isObject())
             return document.object();
         if (document.isArray())
@@ -87,12 +96,19 @@ bool KvrFile::parse(const QByteArray& bytes, KvrFile& file, QString* error)
             continue; // not a member line: skipped
         const QString name = line.left(equals);
         const QString value = line.mid(equals + 1);
+        bool refused = false;
         if (section == Section::Head)
             file.head.insert(name.trimmed(), value.trimmed());
         else if (section == Section::Data)
-            file.data.append({ name, memberValue(value) });
+            file.data.append({ name, memberValue(value, refused) });
         else if (section == Section::Extra)
-            file.extra.append({ name, memberValue(value) });
+            file.extra.append({ name, memberValue(value, refused) });
+        if (refused) {
+            if (error)
+                *error = QStringLiteral("member %1 names a member twice").arg(name);
+            file = KvrFile();
+            return false;
+        }
     }
     while (!file.title.isEmpty() && file.title.last().trimmed().isEmpty())
         file.title.removeLast();

@@ -10,8 +10,23 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <cmath>
 
 namespace {
+
+constexpr qint64 kLargestFileSize = qint64(1) << 53; // every whole number up to here is exact in JSON
+
+// A count the instrument sends (size, offset, CRC): a whole number from 0 to largest, else false.
+bool wholeNumber(const QJsonValue& value, qint64 largest, qint64& number)
+{
+    if (!value.isDouble())
+        return false;
+    const double d = value.toDouble();
+    if (!(d >= 0 && d <= double(largest)) || std::floor(d) != d)
+        return false;
+    number = qint64(d);
+    return true;
+}
 
 qint64 nowMs()
 {
@@ -220,7 +235,13 @@ void MeterProtocal::handleFileReply(const QString& rsp, const QJsonObject& reply
             failFile(m_receiver->devicePath(), false);
         m_requestedFile.clear();
         m_endSent = false;
-        if (!m_receiver->begin(path, qint64(reply.value(QStringLiteral("size")).toDouble()))) {
+        qint64 size = 0;
+        if (!wholeNumber(reply.value(QStringLiteral("size")), kLargestFileSize, size)) {
+            log(LevelWarning, QStringLiteral("transfer of %1 refused: malformed size").arg(path));
+            onFileFailed(path, false);
+            return;
+        }
+        if (!m_receiver->begin(path, size)) {
             log(LevelError, QStringLiteral("can't store a received file under %1").arg(FileReceiver::folder()));
             onFileFailed(path, false);
             return;
@@ -233,17 +254,24 @@ void MeterProtocal::handleFileReply(const QString& rsp, const QJsonObject& reply
         return;
     }
     if (rsp == QLatin1String("chunk")) {
-        const auto decoded = QByteArray::fromBase64Encoding(reply.value(QStringLiteral("data")).toString().toLatin1(),
-                                                            QByteArray::AbortOnBase64DecodingErrors);
-        const qint64 offset = qint64(reply.value(QStringLiteral("offset")).toDouble());
-        if (!decoded || !m_receiver->append(offset, *decoded)) {
-            log(LevelWarning, QStringLiteral("broken chunk of %1 at %2").arg(path).arg(offset));
+        qint64 offset = 0;
+        if (!wholeNumber(reply.value(QStringLiteral("offset")), kLargestFileSize, offset)
+            || !m_receiver->append(offset, frameData())) {
+            log(LevelWarning, QStringLiteral("broken chunk of %1 at %2").arg(path).arg(RecordText::valueText(reply.value(QStringLiteral("offset")))));
             failFile(path, false);
         }
     } else if (rsp == QLatin1String("end")) {
         QString error;
-        const QString local = m_receiver->finish(qint64(reply.value(QStringLiteral("size")).toDouble()),
-                                                 quint32(reply.value(QStringLiteral("crc")).toDouble()), &error);
+        qint64 size = 0;
+        qint64 crc = 0;
+        QString local;
+        if (!wholeNumber(reply.value(QStringLiteral("size")), kLargestFileSize, size)
+            || !wholeNumber(reply.value(QStringLiteral("crc")), 0xFFFFFFFFLL, crc)) {
+            error = QStringLiteral("malformed size or CRC");
+            m_receiver->abandon();
+        } else {
+            local = m_receiver->finish(size, quint32(crc), &error);
+        }
         if (local.isEmpty()) {
             log(LevelWarning, QStringLiteral("transfer of %1 failed: %2").arg(path, error));
             onFileFailed(path, false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
 
@@ -19,8 +20,22 @@ QByteArray command(const QString& name, const QString& classCode, const QString&
                    const QJsonObject& args = QJsonObject());
 // A reply: {"rsp":name,"seq":seq,...fields}.
 QByteArray reply(const QString& name, int seq, const QJsonObject& fields = QJsonObject());
-// Parses one payload; false (with the reason) when it is no JSON object.
-bool parse(const QByteArray& payload, QJsonObject& object, QString* error = nullptr);
+// A reply that carries raw bytes after its JSON head: "<N>" + JSON + NUL + stuffed bytes + "</N>".
+QByteArray dataReply(const QString& name, int seq, const QJsonObject& fields, const QByteArray& data);
+// Parses one payload; false (with the reason) when it is no JSON object. The bytes a data reply
+// carries go to data (empty for a plain frame); without data a frame that carries some is refused.
+bool parse(const QByteArray& payload, QJsonObject& object, QString* error = nullptr,
+           QByteArray* data = nullptr);
+// Parses JSON text from the instrument. A document that repeats a member name inside one object
+// is refused before Qt's parser sees it (Qt 5 leaks the first value of such a member).
+bool parseJson(const QByteArray& text, QJsonDocument& document, QString* error = nullptr);
+// True when some object of the JSON text names a member twice.
+bool repeatsMemberName(const QByteArray& text);
+
+// Raw bytes inside a frame: every '<' and every escape byte becomes the escape byte followed by
+// the byte XOR 0x20, so no frame marker can occur; unstuff is false on a dangling escape.
+QByteArray stuff(const QByteArray& bytes);
+bool unstuff(const QByteArray& stuffed, QByteArray& bytes);
 // The payload of a whole frame ("<N>...</N>"); empty when the bytes are no single frame.
 QByteArray payloadOf(const QByteArray& frameBytes);
 

@@ -3,21 +3,33 @@
 #include "devicebarview.h"
 
 #include <QMap>
+#include <QStringList>
 #include <QTimer>
 #include <QVariant>
+#include <QVector>
 
+#include <memory>
+
+class CDataBase;
 class IRealTime;
+class QWidget;
+class dataHistogram;
+class lineChart;
+class listMember;
+class myTreeWidget;
+struct RealTimePage;
 
 namespace Ui {
 class RealTimeView;
 }
 
-// The real-time page: the device bar, Start/Stop and the 500 ms poll for live readings.
-// The page tree and the charts join with the chart widgets.
+// The real-time page: the tree of the live pages the chosen model offers, their charts in one
+// cell, the device bar, Start/Stop and the 500 ms poll for the shown page's live readings.
 class RealTimeView : public DeviceBarView
 {
     Q_OBJECT
     Q_PROPERTY(QString instrumentType READ instrumentType)
+    Q_PROPERTY(QString dataPage READ dataPage)
 public:
     explicit RealTimeView(QWidget* parent = nullptr);
     ~RealTimeView() override;
@@ -32,12 +44,19 @@ public:
     void clearUI();                                     // "clearUI"
     void setReplayTimeout() override;
 
+    // Shows the chart of the page named name (untranslated).
+    void showWidget(const QString& name);
+    // Untranslated name of the page whose chart is shown.
+    QString dataPage() const;
+
     void updateLanguage() override;
 
 public slots:
     void slotStart();
     void slotStop();
     void timerSlot();
+    void slotTreeWidgetChoseMsg(QString title, QString msg);
+    void slotDrawHistogram();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,11 +68,29 @@ protected:
     const char* numberCaptionContext() const override;
 
 private:
-    QString requestType() const;
+    void initTree();
+    QWidget* addChart(const RealTimePage& page, bool firstBuild);
+    QWidget* chartOf(const QString& name) const;
+    QString treeTitle() const;
+    void fillTree(const QString& title, const QStringList& pageNames);
+    void showPageOfRow(const QString& row);
+    void drawStatistics(double level);
 
     Ui::RealTimeView* ui;
     IRealTime* m_realTime = nullptr;
     QString m_instrumentType = QStringLiteral("KVR8870");
+    myTreeWidget* m_treeWidget = nullptr;
+    std::unique_ptr<listMember> m_listMember;
+    // Untranslated names of the pages the tree lists, in tree order.
+    QStringList m_treePages;
+    dataHistogram* m_dataDialog = nullptr;
+    lineChart* m_lineDialog = nullptr;
+    // The bars of the latest bar-chart record and its type.
+    QString m_barsType;
+    QVector<QString> m_dataNameList;
+    QVector<double> m_barValues;
     QTimer m_flashTimer;
+    std::unique_ptr<CDataBase> m_pDB;
     QString DataPage;
+    double currentTime = 0;
 };

@@ -73,6 +73,12 @@ bool readLayout(QIODevice& device, WavLayout& layout, QString& reason)
             layout.dataSize = std::min<qint64>(size, device.size() - layout.dataOffset);
             return true;
         }
+        // A received recording may claim any size; no chunk before the samples may claim more
+        // than the file still holds, so nothing is allocated beyond the file's own bytes.
+        if (qint64(size) > device.size() - device.pos()) {
+            reason = QStringLiteral("damaged chunk list");
+            return false;
+        }
         if (id == "fmt ") {
             if (!parseFormat(device.read(size), layout, reason))
                 return false;

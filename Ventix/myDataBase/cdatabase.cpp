@@ -127,13 +127,18 @@ bool CDataBase::ExecuteSql(const QString& sql)
     return ExecuteSql(sql, {});
 }
 
-bool CDataBase::ExecuteSql(const QString& sql, const QMap<QVariant, QVariant>& binds)
+bool CDataBase::ExecuteSql(const QString& sql, const QMap<QVariant, QVariant>& binds, int* rowsAffected)
 {
+    if (rowsAffected)
+        *rowsAffected = 0;
     if (!isUsable(m_sqlConn, sql))
         return false;
     QSqlQuery query(m_sqlConn);
-    if (prepareAndRun(query, NamedStatement(sql), binds))
+    if (prepareAndRun(query, NamedStatement(sql), binds)) {
+        if (rowsAffected)
+            *rowsAffected = query.numRowsAffected();
         return true;
+    }
     logFailure(query, sql);
     return false;
 }

@@ -27,9 +27,10 @@ public:
     CDataBase(const CDataBase&) = delete;
     CDataBase& operator=(const CDataBase&) = delete;
 
-    // Runs one statement; false (and a logged error) when it failed.
+    // Runs one statement; false (and a logged error) when it failed. rowsAffected, when given,
+    // receives the number of rows the statement changed (0 after a failure).
     bool ExecuteSql(const QString& sql);
-    bool ExecuteSql(const QString& sql, const QMap<QVariant, QVariant>& binds);
+    bool ExecuteSql(const QString& sql, const QMap<QVariant, QVariant>& binds, int* rowsAffected = nullptr);
     // Runs the statement once per row map, in list order, in one transaction that is committed even
     // when single rows fail. Every placeholder is bound on every row: one a map lacks is bound as
     // empty text, so no row inherits the previous row's values. The list is left as it is.

@@ -30,9 +30,9 @@ double megabytes(qint64 bytes)
 
 void benchFilter()
 {
-    // A realistic mix: transfer chunks (32 KiB of data, base64) and small replies.
-    const QByteArray chunk = Wire::reply("chunk", 1, { { "path", "/data/0001/REC.wav" }, { "offset", 0 },
-                                                       { "data", QString::fromLatin1(QByteArray(32 * 1024, 'x').toBase64()) } });
+    // A realistic mix: transfer chunks (32 KiB of raw data) and small replies.
+    const QByteArray chunk = Wire::dataReply("chunk", 1, { { "path", "/data/0001/REC.wav" }, { "offset", 0 } },
+                                             QByteArray(32 * 1024, 'x'));
     const QByteArray small = Wire::reply("realtime", 2, { { "data", QJsonObject { { "dataType", "Base" }, { "LAFp", "55.3" } } } });
     QByteArray stream;
     int frames = 0;
@@ -54,7 +54,8 @@ void benchFilter()
                 ++found;
                 if (parseJson) {
                     QJsonObject object;
-                    Wire::parse(payload, object);
+                    QByteArray data;
+                    Wire::parse(payload, object, nullptr, &data);
                 }
             }
         }

@@ -52,6 +52,7 @@ private slots:
     void mutedReplyTimesOut();
     void silentInstrumentFailsAfterTheConnectTimer();
     void channelLossTellsEveryPage();
+    void liveRequestWithoutALinkIsIgnored();
 
 private:
     // Plays the LX-48C on COM1 with the tree of m_tree and the extra switches.
@@ -427,6 +428,18 @@ void TestConnectionSerial::channelLossTellsEveryPage()
         receivers << message.receiver;
     QCOMPARE(receivers, broadcastIds());
     QTRY_VERIFY_WITH_TIMEOUT(!m_program.window()->connectionTaskRunning(), 5000);
+}
+
+void TestConnectionSerial::liveRequestWithoutALinkIsIgnored()
+{
+    // The real-time page's poll may still be in flight when the link goes: no request, no time-out.
+    startInstrument({"--close-after", "2000"});
+    chooseAndConnect();
+    QVERIFY(m_program.waitFor(m_program.mark(), QStringLiteral("disConnect"), 20000, broadcastIds().size()));
+    const qint64 mark = m_program.mark();
+    ProgramUnderTest::send(QStringLiteral("PluginRealTime"), QStringLiteral("askRealTimeData"), QStringLiteral("Base"));
+    QTest::qWait(300);
+    QVERIFY(m_program.messagesSince(mark).isEmpty());
 }
 
 QTEST_MAIN(TestConnectionSerial)

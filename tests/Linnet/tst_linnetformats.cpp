@@ -65,6 +65,10 @@ private slots:
     void filterFindsFrames_data();
     void filterFindsFrames();
     void writerKeepsMarkersOutOfPayloads();
+    void framesNamingAMemberTwiceAreRefused_data();
+    void framesNamingAMemberTwiceAreRefused();
+    void transferNumbersOutOfRangeFailTheTransfer_data();
+    void transferNumbersOutOfRangeFailTheTransfer();
     void dateTimesTakeTheStoredForm_data();
     void dateTimesTakeTheStoredForm();
     void packTextIsCutAndTerminated_data();
@@ -132,6 +136,89 @@ void TestLinnetFormats::writerKeepsMarkersOutOfPayloads()
     QVERIFY(Wire::parse(frames.at(1), decoded));
     QCOMPARE(decoded.value("cmd").toString(), QStringLiteral("auth"));
     QCOMPARE(decoded.value("sn").toString(), hostile);
+}
+
+void TestLinnetFormats::framesNamingAMemberTwiceAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("arrays under one name") << QByteArray(R"({"rsp":"info","text":"first","a":[1],"a":[2]})") << false;
+    QTest::newRow("objects under one name, nested")
+        << QByteArray(R"({"rsp":"info","text":"first","o":[{"k":{"x":1},"k":{}}]})") << false;
+    QTest::newRow("the same name escaped") << QByteArray(R"({"rsp":"info","text":"first","a":[1],"\u0061":[2]})") << false;
+    QTest::newRow("plain values under one name") << QByteArray(R"({"rsp":"info","text":"first","text":"second"})") << false;
+    QTest::newRow("one name in two objects") << QByteArray(R"({"rsp":"info","text":"first","o":{"a":[1]},"p":{"a":[1]}})") << true;
+    QTest::newRow("a value equal to a name") << QByteArray(R"({"rsp":"info","text":"first","x":"rsp","y":["x","x"]})") << true;
+    QTest::newRow("quotes and colons inside strings") << QByteArray(R"({"rsp":"info","text":"first","a\",\"b":"\"a\":1"})") << true;
+}
+
+void TestLinnetFormats::framesNamingAMemberTwiceAreRefused()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(bool, accepted);
+
+    // Qt 5 leaks the first value of a repeated name, so such a frame never reaches its parser.
+    KVR8870Protocal protocal(new FixedHeadAndEndReceiveFliter(Wire::kHead, Wire::kEnd), nullptr);
+    QSignalSpy texts(&protocal, &KVR8870Protocal::transmissionInfo);
+    protocal.onReceived("<N>" + json + "</N>" + Wire::reply("info", 0, { { "text", "after" } }));
+    QStringList seen;
+    for (const QList<QVariant>& arguments : texts)
+        seen.append(arguments.at(0).toString());
+    QCOMPARE(seen, accepted ? (QStringList { "first", "after" }) : (QStringList { "after" }));
+
+    // The same member in a stored file makes the file unreadable.
+    KvrFile file;
+    const QByteArray member = json.mid(json.indexOf(",\"text\"") + 1);
+    QCOMPARE(KvrFile::parse("KVRFILE 1\n[Data]\nSPL(A)={" + member + "\n", file), accepted);
+}
+
+void TestLinnetFormats::transferNumbersOutOfRangeFailTheTransfer_data()
+{
+    QTest::addColumn<QByteArray>("readySize");
+    QTest::addColumn<QByteArray>("offset");
+    QTest::addColumn<QByteArray>("endSize");
+    QTest::addColumn<QByteArray>("crc");
+    QTest::addColumn<bool>("received");
+
+    const QByteArray crc = QByteArray::number(crc32("0123456789"));
+    const QByteArray crcPlus2to32 = QByteArray::number(qint64(crc32("0123456789")) + (qint64(1) << 32));
+    QTest::newRow("whole numbers") << QByteArray("10") << QByteArray("0") << QByteArray("10") << crc << true;
+    QTest::newRow("ready size 1e300") << QByteArray("1e300") << QByteArray("0") << QByteArray("10") << crc << false;
+    QTest::newRow("ready size -1") << QByteArray("-1") << QByteArray("0") << QByteArray("10") << crc << false;
+    QTest::newRow("ready size 10.5") << QByteArray("10.5") << QByteArray("0") << QByteArray("10") << crc << false;
+    QTest::newRow("ready size as text") << QByteArray("\"10\"") << QByteArray("0") << QByteArray("10") << crc << false;
+    QTest::newRow("offset 0.5") << QByteArray("10") << QByteArray("0.5") << QByteArray("10") << crc << false;
+    QTest::newRow("offset -1") << QByteArray("10") << QByteArray("-1") << QByteArray("10") << crc << false;
+    QTest::newRow("offset 1e300") << QByteArray("10") << QByteArray("1e300") << QByteArray("10") << crc << false;
+    QTest::newRow("end size 10.5") << QByteArray("10") << QByteArray("0") << QByteArray("10.5") << crc << false;
+    QTest::newRow("end size 1e300") << QByteArray("10") << QByteArray("0") << QByteArray("1e300") << crc << false;
+    QTest::newRow("CRC beyond 32 bits") << QByteArray("10") << QByteArray("0") << QByteArray("10") << crcPlus2to32 << false;
+    QTest::newRow("CRC -1") << QByteArray("10") << QByteArray("0") << QByteArray("10") << QByteArray("-1") << false;
+    QTest::newRow("CRC missing") << QByteArray("10") << QByteArray("0") << QByteArray("10") << QByteArray("null") << false;
+}
+
+void TestLinnetFormats::transferNumbersOutOfRangeFailTheTransfer()
+{
+    QFETCH(QByteArray, readySize);
+    QFETCH(QByteArray, offset);
+    QFETCH(QByteArray, endSize);
+    QFETCH(QByteArray, crc);
+    QFETCH(bool, received);
+
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    KVR8870Protocal protocal(new FixedHeadAndEndReceiveFliter(Wire::kHead, Wire::kEnd), nullptr);
+    QSignalSpy results(&protocal, &KVR8870Protocal::sigHaveReadFileFromDevice);
+    QByteArray chunk = Wire::dataReply("chunk", 1, { { "path", "/ms/a.KVR" }, { "offset", 0 } }, "0123456789");
+    chunk.replace("\"offset\":0", "\"offset\":" + offset);
+    protocal.onReceived("<N>{\"rsp\":\"ready\",\"path\":\"/ms/a.KVR\",\"size\":" + readySize + "}</N>" + chunk
+                        + "<N>{\"rsp\":\"end\",\"path\":\"/ms/a.KVR\",\"size\":" + endSize + ",\"crc\":" + crc + "}</N>");
+    QCOMPARE(results.size(), 1);
+    QCOMPARE(results.at(0).at(0).toBool(), !received);
+    QCOMPARE(QDir("tempFile").entryList(QDir::Files), received ? QStringList { "a.KVR" } : QStringList());
+    QDir::setCurrent(previous);
 }
 
 void TestLinnetFormats::dateTimesTakeTheStoredForm_data()

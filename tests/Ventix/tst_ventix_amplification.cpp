@@ -1,5 +1,7 @@
 #include "audioamplification.h"
+#include "wavfile.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -54,6 +56,20 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A file in memory that remembers the largest read asked of it.
+class WatchedBuffer : public QBuffer
+{
+public:
+    qint64 largestRead = 0;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        largestRead = qMax(largestRead, maxSize);
+        return QBuffer::readData(data, maxSize);
+    }
+};
+
 } // namespace
 
 class TestAmplification : public QObject
@@ -65,6 +81,8 @@ private slots:
     void otherSampleWidths_data();
     void otherSampleWidths();
     void keepsChunksAroundTheSamples();
+    void chunkSizesAreBoundByTheFile_data();
+    void chunkSizesAreBoundByTheFile();
     void refusesWhatItCannotProcess_data();
     void refusesWhatItCannotProcess();
     void unwritableFolderKeepsTheOriginal();
@@ -179,6 +197,34 @@ void TestAmplification::refusesWhatItCannotProcess()
     QCOMPARE(output, input);
     QVERIFY2(amplifier.errorString().contains(reason), qPrintable(amplifier.errorString()));
     QVERIFY(!QFile::exists(AudioAmplification::amplifiedPath(input)));
+}
+
+void TestAmplification::chunkSizesAreBoundByTheFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("readable");
+
+    const QByteArray good = wavBytes(16, 1, pcm16({1, 2, 3}));
+    QByteArray hugeFormat = good;
+    qToLittleEndian<quint32>(0x7FFFFFF0u, hugeFormat.data() + 16);
+    QByteArray hugeList = wavBytes(16, 1, pcm16({1}), 1, QByteArray("LIST\xF0\xFF\xFF\x7F", 8));
+    QTest::newRow("plain recording") << good << true;
+    QTest::newRow("format chunk claiming 2 GiB") << hugeFormat << false;
+    QTest::newRow("chunk before the samples claiming 2 GiB") << hugeList << false;
+}
+
+void TestAmplification::chunkSizesAreBoundByTheFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, readable);
+
+    WatchedBuffer device;
+    device.setData(bytes);
+    QVERIFY(device.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    WavLayout layout;
+    QString reason;
+    QCOMPARE(WavFile::readLayout(device, layout, reason), readable);
+    QVERIFY2(device.largestRead <= bytes.size(), qPrintable(QString::number(device.largestRead)));
 }
 
 void TestAmplification::unwritableFolderKeepsTheOriginal()

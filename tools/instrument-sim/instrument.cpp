@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -56,6 +57,8 @@ Instrument::~Instrument() = default;
 
 void Instrument::onBytes(const QByteArray& bytes)
 {
+    QElapsedTimer clock;
+    clock.start();
     m_filter->input(bytes);
     QByteArray payload;
     while (m_filter->nextFrame(payload)) {
@@ -69,6 +72,7 @@ void Instrument::onBytes(const QByteArray& bytes)
             continue;
         handle(command);
     }
+    m_busyNs += clock.nsecsElapsed();
 }
 
 void Instrument::logCommand(const QJsonObject& command)
@@ -214,8 +218,8 @@ void Instrument::streamFile()
     m_transfer = Transfer();
     const int chunk = qMax(1, m_options.chunkSize);
     for (int offset = 0; offset < t.bytes.size() || offset == 0; offset += chunk) {
-        reply(QStringLiteral("chunk"), t.seq, { { "path", t.devicePath }, { "offset", offset },
-                                                { "data", QString::fromLatin1(t.bytes.mid(offset, chunk).toBase64()) } });
+        emitFrame(Wire::dataReply(QStringLiteral("chunk"), t.seq, { { "path", t.devicePath }, { "offset", offset } },
+                                  t.bytes.mid(offset, chunk)));
         if (m_options.abortTransfers) {
             reply(QStringLiteral("abort"), t.seq, { { "path", t.devicePath }, { "reason", "instrument stopped" } });
             return;
@@ -249,9 +253,6 @@ void Instrument::handle(const QJsonObject& command)
     const QString cmd = command.value(QStringLiteral("cmd")).toString();
     const int seq = command.value(QStringLiteral("seq")).toInt();
     auto arg = [&command](const char* name) { return command.value(QLatin1String(name)); };
-    auto level = [this](double low, double high) {
-        return QString::number(low + m_random.generateDouble() * (high - low), 'f', 1);
-    };
 
     if (m_group == SimGroup::KVR7730) {
         if (cmd == QLatin1String("read")) {
@@ -304,26 +305,7 @@ void Instrument::handle(const QJsonObject& command)
             { "soundCalibrationSoundLevel", "94.0" }, { "calibrationSoundLevel", "93.9" },
             { "calibrationFrequent", "1000" } } } });
     } else if (cmd == QLatin1String("realtime")) {
-        const QString type = arg("type").toString();
-        QJsonObject data { { "dataType", type }, { "haveData", true } };
-        if (type == QLatin1String("Base")) {
-            for (const char* key : { "LAFp", "LASp", "LAIp", "LCFp", "LCSp", "LCIp", "LZFp", "LZSp", "LZIp", "LAeq1s", "LCeq1s", "LZeq1s" })
-                data.insert(QLatin1String(key), level(40, 90));
-        } else if (type == QLatin1String("Sta")) {
-            data.insert(QStringLiteral("StaValue"), level(40, 90));
-        } else if (type == QLatin1String("Oct1") || type == QLatin1String("Oct3")) {
-            const QStringList bands = type == QLatin1String("Oct1")
-                ? QStringList { "SPL(A)", "31.5", "63", "125", "250", "500", "1000", "2000", "4000", "8000" }
-                : QStringList { "SPL(A)", "25", "31.5", "40", "50", "63", "80", "100", "125", "160", "200", "250", "315", "400", "500", "630", "800", "1000" };
-            QJsonArray values;
-            for (int i = 0; i < bands.size(); ++i)
-                values.append(level(30, 80));
-            data.insert(QStringLiteral("Freq") + type, QJsonArray::fromStringList(bands));
-            data.insert(QStringLiteral("Data") + type, values);
-        } else {
-            data.insert(QStringLiteral("haveData"), false);
-        }
-        reply(QStringLiteral("realtime"), seq, { { "data", data } });
+        reply(QStringLiteral("realtime"), seq, { { "data", m_live.record(arg("type").toString()) } });
     } else if (cmd == QLatin1String("file")) {
         startFile(arg("path").toString(), seq);
     } else if (cmd == QLatin1String("ready")) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fixturetree.h"
+#include "livereadings.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -38,6 +39,9 @@ public:
     Instrument(const SimOptions& options, SimLink* link, QObject* parent = nullptr);
     ~Instrument() override;
 
+    // Time spent answering: reading commands and building and writing the replies.
+    qint64 busyNs() const { return m_busyNs; }
+
 private:
     void onBytes(const QByteArray& bytes);
     void handle(const QJsonObject& command);
@@ -61,10 +65,11 @@ private:
     std::unique_ptr<IReceiveFilter> m_filter;
     QFile m_log;
     QJsonObject m_7730;
-    QRandomGenerator m_random { 42 }; // live readings
+    LiveReadings m_live;
     int m_listedFolder = -1;
     bool m_listedFolderFound = false;
     QJsonArray m_listedEntries;
+    qint64 m_busyNs = 0;
 
     struct Transfer
     {

@@ -9,9 +9,36 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int quitPipe[2] = { -1, -1 };
+
+void quitOnSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(quitPipe[1], &byte, 1);
+}
+
+// SIGTERM and SIGINT end the event loop, so the closing figures still get printed.
+void quitOnTermination(QCoreApplication& app)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, quitPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(quitPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    std::signal(SIGTERM, quitOnSignal);
+    std::signal(SIGINT, quitOnSignal);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -38,9 +65,10 @@ int main(int argc, char* argv[])
     const QCommandLineOption malformed("malformed", "Send garbage and broken frames before every reply.");
     const QCommandLineOption chunk("chunk", "File transfer chunk size in bytes.", "bytes", "32768");
     const QCommandLineOption alias("alias", "Serve FILE (under the root) for the device path PATH.", "PATH=FILE");
+    const QCommandLineOption baud("baud", "Pace the link in both directions as a serial line of N baud (10 bits a byte).", "n", "0");
     const QCommandLineOption log("log", "Append every command received, with a millisecond timestamp, to FILE.", "file");
     parser.addOptions({ model, serial, tcp, pty, root, generate, perFolder, language, generateOnly, silent, delay,
-                        closeAfter, abortTransfer, badCrc, malformed, chunk, alias, log });
+                        closeAfter, abortTransfer, badCrc, malformed, chunk, alias, baud, log });
     parser.process(app);
 
     SimOptions options;
@@ -95,6 +123,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "instrument-sim: %s\n", qPrintable(error));
         return 2;
     }
+    link.setBaud(parser.value(baud).toInt());
     Instrument instrument(options, &link);
 
     if (parser.isSet(closeAfter)) {
@@ -117,5 +146,11 @@ int main(int argc, char* argv[])
             closeLater();
         }
     }
-    return app.exec();
+    quitOnTermination(app);
+    const int status = app.exec();
+    // The bytes that crossed the link, for benchmarks that compare them with the payload.
+    std::printf("WIRE sent %lld received %lld busy-us %lld\n", static_cast<long long>(link.bytesSent()),
+                static_cast<long long>(link.bytesReceived()), static_cast<long long>(instrument.busyNs() / 1000));
+    std::fflush(stdout);
+    return status;
 }

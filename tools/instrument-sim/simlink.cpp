@@ -4,6 +4,7 @@
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -41,7 +42,7 @@ bool SimLink::listenTcp(const QString& hostPort, QString* error)
             m_client->setSocketOption(QAbstractSocket::LowDelayOption, 1);
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
                 if (socket == m_client)
-                    emit received(socket->readAll());
+                    deliver(socket->readAll());
             });
             connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
                 if (socket == m_client)
@@ -99,7 +100,7 @@ void SimLink::readPty()
     for (;;) {
         const ssize_t n = ::read(m_master, buffer, sizeof(buffer));
         if (n > 0) {
-            emit received(QByteArray(buffer, int(n)));
+            deliver(QByteArray(buffer, int(n)));
             continue;
         }
         if (n < 0 && errno == EINTR)
@@ -126,11 +127,75 @@ void SimLink::flushPty()
 
 void SimLink::write(const QByteArray& bytes)
 {
+    if (m_bytesPerNs <= 0) {
+        writeNow(bytes);
+        return;
+    }
+    m_pacedOut.append(bytes);
+    pace();
+}
+
+void SimLink::writeNow(const QByteArray& bytes)
+{
+    m_bytesSent += bytes.size();
     if (m_client) {
         m_client->write(bytes);
     } else if (m_master >= 0) {
         m_ptyOut.append(bytes);
         flushPty();
+    }
+}
+
+void SimLink::deliver(const QByteArray& bytes)
+{
+    m_bytesReceived += bytes.size();
+    if (m_bytesPerNs <= 0) {
+        emit received(bytes);
+        return;
+    }
+    m_pacedIn.append(bytes);
+    pace();
+}
+
+void SimLink::setBaud(int baud)
+{
+    m_bytesPerNs = baud > 0 ? baud / 10.0 / 1e9 : 0;
+    if (!m_paceTimer) {
+        m_paceTimer = new QTimer(this);
+        m_paceTimer->setTimerType(Qt::PreciseTimer);
+        m_paceTimer->setInterval(1);
+        connect(m_paceTimer, &QTimer::timeout, this, &SimLink::pace);
+    }
+    m_clock.start();
+    m_lastPaceNs = 0;
+}
+
+void SimLink::pace()
+{
+    // A token bucket per direction; an idle line saves up no more than a UART's FIFO holds.
+    constexpr double kFifo = 64;
+    const qint64 now = m_clock.nsecsElapsed();
+    const double earned = double(now - m_lastPaceNs) * m_bytesPerNs;
+    m_lastPaceNs = now;
+    m_outCredit = m_pacedOut.isEmpty() ? qMin(kFifo, m_outCredit + earned) : m_outCredit + earned;
+    m_inCredit = m_pacedIn.isEmpty() ? qMin(kFifo, m_inCredit + earned) : m_inCredit + earned;
+    if (const int n = qMin(int(m_outCredit), m_pacedOut.size()); n > 0) {
+        m_outCredit -= n;
+        writeNow(m_pacedOut.left(n));
+        m_pacedOut.remove(0, n);
+    }
+    if (const int n = qMin(int(m_inCredit), m_pacedIn.size()); n > 0) {
+        m_inCredit -= n;
+        const QByteArray bytes = m_pacedIn.left(n);
+        m_pacedIn.remove(0, n);
+        emit received(bytes);
+    }
+    if (m_pacedOut.isEmpty() && m_pacedIn.isEmpty()) {
+        m_paceTimer->stop();
+        m_outCredit = qMin(kFifo, m_outCredit);
+        m_inCredit = qMin(kFifo, m_inCredit);
+    } else if (!m_paceTimer->isActive()) {
+        m_paceTimer->start();
     }
 }
 

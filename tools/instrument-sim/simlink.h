@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
 class QSocketNotifier;
+class QTimer;
 class QTcpServer;
 class QTcpSocket;
 
@@ -25,6 +27,10 @@ public:
     void write(const QByteArray& bytes);
     // Ends the link: the client (or the pty's reader) sees the peer close.
     void closeLink();
+    // Paces both directions as a serial line of this many baud (10 bits a byte); 0: unpaced.
+    void setBaud(int baud);
+    qint64 bytesSent() const { return m_bytesSent; }
+    qint64 bytesReceived() const { return m_bytesReceived; }
 
 signals:
     void received(QByteArray bytes);
@@ -33,6 +39,9 @@ signals:
 private:
     void readPty();
     void flushPty();
+    void writeNow(const QByteArray& bytes);
+    void deliver(const QByteArray& bytes);
+    void pace();
 
     QTcpServer* m_server = nullptr;
     QTcpSocket* m_client = nullptr;
@@ -42,4 +51,16 @@ private:
     QSocketNotifier* m_writeNotifier = nullptr;
     QByteArray m_ptyOut;
     QString m_link;
+
+    // Pacing: bytes wait here until the line's rate lets them through.
+    double m_bytesPerNs = 0;
+    QElapsedTimer m_clock;
+    qint64 m_lastPaceNs = 0;
+    double m_outCredit = 0;
+    double m_inCredit = 0;
+    QByteArray m_pacedOut;
+    QByteArray m_pacedIn;
+    QTimer* m_paceTimer = nullptr;
+    qint64 m_bytesSent = 0;
+    qint64 m_bytesReceived = 0;
 };

@@ -75,5 +75,29 @@
         <source>请先连接仪器。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>实时模块</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1/1 octave</source>
+        <translation>1/1倍频程</translation>
+    </message>
+    <message>
+        <source>1/3 octave</source>
+        <translation>1/3倍频程</translation>
+    </message>
+    <message>
+        <source>Integrating</source>
+        <translation>积分声级</translation>
+    </message>
+    <message>
+        <source>Statistics</source>
+        <translation>统计趋势</translation>
+    </message>
+    <message>
+        <source>请先开启仪器当前功能的授权。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

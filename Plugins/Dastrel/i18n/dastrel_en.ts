@@ -75,5 +75,29 @@
         <source>请先连接仪器。</source>
         <translation>Please connect the instrument first.</translation>
     </message>
+    <message>
+        <source>实时模块</source>
+        <translation>Real-time</translation>
+    </message>
+    <message>
+        <source>1/1 octave</source>
+        <translation>1/1 Octave</translation>
+    </message>
+    <message>
+        <source>1/3 octave</source>
+        <translation>1/3 Octave</translation>
+    </message>
+    <message>
+        <source>Integrating</source>
+        <translation>Integrating</translation>
+    </message>
+    <message>
+        <source>Statistics</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>请先开启仪器当前功能的授权。</source>
+        <translation>Please authorise this function on the instrument first.</translation>
+    </message>
 </context>
 </TS>
