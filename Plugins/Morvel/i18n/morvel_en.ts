@@ -198,8 +198,8 @@
         <translation>Data retrieval interrupted</translation>
     </message>
     <message>
-        <source>数据读取未完成，已显示收到的数据。</source>
-        <translation>Data retrieval did not finish; the data received is shown.</translation>
+        <source>数据读取未完成。</source>
+        <translation>Data retrieval did not finish.</translation>
     </message>
     <message>
         <source>与仪器的连接已断开。</source>

@@ -1,5 +1,6 @@
 #include "measuerview.h"
 
+#include "downloadoutcome.h"
 #include "filedialogs.h"
 #include "imeasure.h"
 #include "measuretreetexts.h"
@@ -25,7 +26,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QTimer>
 
 #include <utility>
 
@@ -53,14 +53,10 @@ MeasuerView::MeasuerView(QWidget* parent)
     : DeviceBarView(parent)
     , ui(new Ui::MeasuerView)
     , m_fileDialogs(std::make_unique<SystemFileDialogs>())
-    , m_completionNotice(new QTimer(this))
+    , m_download(new DownloadOutcome(this))
 {
     ui->setupUi(this);
     attachDeviceBar({ ui->lab_image, ui->lab_mgs1, ui->lab_insType, ui->lab_mgs2, ui->lab_insNum, ui->btn_switch });
-    // The completion notice waits for the rest of the host's report: a stop reported in the same
-    // breath (the transfer watchdog) replaces it.
-    m_completionNotice->setSingleShot(true);
-    m_completionNotice->setInterval(0);
     initUI();
     connectSlots();
 }
@@ -181,7 +177,8 @@ void MeasuerView::connectSlots()
     connect(this, &MeasuerView::sigUpdateFilename, m_progressDialog, &myProgressBox::slotUpdateProcessingFilename);
     connect(device(), &DeviceManager::sigChannelChanged, this, &MeasuerView::slotChannelChanged);
     connect(device(), &DeviceManager::sigDeviceOffline, this, &MeasuerView::slotDeviceOffline);
-    connect(m_completionNotice, &QTimer::timeout, this, [this] { showCompletionNotice(m_pendingNotStored); });
+    connect(m_download, &DownloadOutcome::complete, this, &MeasuerView::showCompletionNotice);
+    connect(m_download, &DownloadOutcome::cutShort, this, &MeasuerView::showInterruptedNotice);
 }
 
 // ---------------------------------------------------------------- tree and pages
@@ -367,8 +364,6 @@ void MeasuerView::reloadPages()
 
 void MeasuerView::readMeasureDataFromDB(int notStored)
 {
-    const QString stopReason = std::exchange(m_downloadStopReason, QString());
-    m_downloading = false;
     ui->btn_readData->setEnabled(true);
     if (m_progressDialog) {
         m_progressDialog->setDialogStyle(type_analyStyle);
@@ -376,12 +371,7 @@ void MeasuerView::readMeasureDataFromDB(int notStored)
     }
     reloadPages();
     activeWindow();
-    if (stopReason.isEmpty()) {
-        m_pendingNotStored = notStored;
-        m_completionNotice->start();
-    } else {
-        showInterruptedNotice(stopReason, notStored);
-    }
+    m_download->finished(notStored);
 }
 
 // ---------------------------------------------------------------- notices
@@ -408,24 +398,7 @@ void MeasuerView::showCompletionNotice(int notStored)
 void MeasuerView::showInterruptedNotice(const QString& reason, int notStored)
 {
     showNoticeStyled(type_redIconOneBtn, "数据读取中断",
-                     tr("数据读取未完成，已显示收到的数据。") + QStringLiteral("\r\n") + reason + notStoredText(notStored));
-}
-
-bool MeasuerView::noteDownloadStopped(const QString& reason)
-{
-    if (m_completionNotice->isActive()) {
-        // The host reported the end and then why it came early.
-        m_completionNotice->stop();
-        showInterruptedNotice(reason, m_pendingNotStored);
-        return true;
-    }
-    if (!m_downloading)
-        return false;
-    m_downloading = false;
-    if (m_downloadStopReason.isEmpty())
-        m_downloadStopReason = reason;
-    showInterruptedNotice(reason, 0);
-    return true;
+                     tr("数据读取未完成。") + QStringLiteral("\r\n") + reason + notStoredText(notStored));
 }
 
 void MeasuerView::showDataMismatchDialog()
@@ -487,7 +460,7 @@ void MeasuerView::setDeviceDisconnection()
 {
     DeviceBarView::setDeviceDisconnection();
     ui->btn_readData->setEnabled(true);
-    noteDownloadStopped(tr("与仪器的连接已断开。"));
+    m_download->stopped(tr("与仪器的连接已断开。"));
     // The page waiting for an instrument file will get none.
     QWidget* asker = answerAsker(true, QString());
     if (auto* category = qobject_cast<dataTabPage*>(asker))
@@ -508,7 +481,7 @@ void MeasuerView::setReplayTimeout()
     hideProgress();
     activeWindow();
     ui->btn_readData->setEnabled(true);
-    if (!noteDownloadStopped(tr("仪器响应超时，请重试。")))
+    if (!m_download->stopped(tr("仪器响应超时，请重试。")))
         showNoticeStyled(type_redIconOneBtn, "操作提示", tr("仪器响应超时，请重试。"));
 }
 
@@ -544,9 +517,7 @@ void MeasuerView::slotReadData()
     QString model = ui->lab_insType->text();
     if (model == QLatin1String("LX803"))
         model = QStringLiteral("LX-803");
-    m_downloading = true;
-    m_downloadStopReason.clear();
-    m_completionNotice->stop();
+    m_download->started();
     sendRequest(QStringLiteral("readData"), model + QStringLiteral(";readData"));
 }
 
@@ -555,7 +526,7 @@ void MeasuerView::startToReadData(int total)
     if (!m_progressDialog)
         return;
     if (total == 0) {
-        m_downloading = false;
+        m_download->cancelled(QString());
         showNoticeStyled(type_redIconOneBtn, "操作提示", tr("设备数据为空！"));
         ui->btn_readData->setEnabled(true);
         m_progressDialog->hide();
@@ -609,10 +580,7 @@ void MeasuerView::slotCancelRead(const bool& isCancel)
     ui->btn_readData->setEnabled(true);
     hideProgress();
     activeWindow();
-    if (m_downloading) {
-        m_downloading = false;
-        m_downloadStopReason = tr("数据读取已取消。");
-    }
+    m_download->cancelled(tr("数据读取已取消。"));
     giveUpReadMeasureData();
 }
 

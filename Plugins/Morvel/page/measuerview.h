@@ -16,7 +16,7 @@ class dataTabPage;
 class listMember;
 class myTreeWidget;
 class soundRecodeView;
-class QTimer;
+class DownloadOutcome;
 
 namespace Ui {
 class MeasuerView;
@@ -113,8 +113,6 @@ private:
     QString notStoredText(int notStored) const;
     void showCompletionNotice(int notStored);
     void showInterruptedNotice(const QString& reason, int notStored);
-    // A download that stopped early: true when one was running or just reported its end.
-    bool noteDownloadStopped(const QString& reason);
     void reloadPages();
     void setCount(int title, const QString& item, int count);
     void restoreCounts();
@@ -149,10 +147,5 @@ private:
     QMap<QString, QString> m_English;
     // The tree's counts by (title, place in the title's full list), kept across a language switch.
     QMap<QPair<int, int>, int> m_counts;
-
-    // A download from "readData" until it ends; why it stopped early, once known.
-    bool m_downloading = false;
-    QString m_downloadStopReason;
-    QTimer* m_completionNotice = nullptr;
-    int m_pendingNotStored = 0;
+    DownloadOutcome* m_download = nullptr;
 };

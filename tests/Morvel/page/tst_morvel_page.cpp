@@ -545,7 +545,7 @@ void tst_MorvelPage::downloadEnd_data()
     QTest::addColumn<QString>("text");
 
     const QString interrupted = QStringLiteral("数据读取中断");
-    const QString stopped = QStringLiteral("数据读取未完成，已显示收到的数据。\r\n");
+    const QString stopped = QStringLiteral("数据读取未完成。\r\n");
     QTest::newRow("complete") << QStringList{ "finish" } << 0 << "数据读取完成" << "数据读取完成。";
     QTest::newRow("complete, records not stored") << QStringList{ "finish" } << 3 << "数据读取完成"
                                                   << "数据读取完成。\r\n3 条记录未能保存。";
