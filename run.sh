@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Velmora (Release) and starts it in the user's data folder.
+# Installs what is missing, builds Velmora (Release) and starts it (it works in the user's data folder).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$root/scripts/install-deps.sh"
@@ -15,7 +15,4 @@ fi
 if [[ $(id -u) -eq 0 && "${QTWEBENGINE_CHROMIUM_FLAGS:-}" != *--no-sandbox* ]]; then
     export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:-} --no-sandbox"
 fi
-data="${XDG_DATA_HOME:-$HOME/.local/share}/Velmora"
-mkdir -p "$data"
-cd "$data"
 exec "$build/app/Velmora" "$@"

@@ -2,6 +2,7 @@
 
 #include "applicationtranslator.h"
 #include "appsettings.h"
+#include "datafolder.h"
 #include "module.h"
 #include "programonly.h"
 #include "rtlogger.h"
@@ -53,6 +54,13 @@ int qMain(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(framework);
+    // Settings, database, work folder and logs are relative to the data folder, never to the
+    // folder the program happened to be started from.
+    QString dataFolderError;
+    if (!DataFolder::enter(&dataFolderError)) {
+        qCritical().noquote() << dataFolderError;
+        return 1;
+    }
     TerminationSignals terminationSignals;
 
     reportAudioOutput();

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
@@ -104,6 +105,8 @@ winMain::winMain()
 
 winMain::~winMain()
 {
+    // The connection tasks write received files into the work folder: they end before it goes.
+    stopConnectionTasks(10000);
     delete ui;
     delete m_pDB;
     delete m_menu;
@@ -391,6 +394,13 @@ void winMain::SlotClose()
     m_closeDialog->Show();
 }
 
+void winMain::closeEvent(QCloseEvent* event)
+{
+    // The program ends only through the confirmation, which quits the application.
+    event->ignore();
+    SlotClose();
+}
+
 void winMain::OnRecordingFileProcessingSlot()
 {
     m_recordingFileProcessDialog->setDialogStyle(m_magnification);
@@ -427,6 +437,8 @@ void winMain::switchLanguage(bool english)
         AppSettings::setLanguage(english ? 1 : 0);
     else
         qDebug() << (english ? "load english language failed" : "load chinese language failed");
+    // Stored column choices follow the language, so the tables and exports keep finding them.
+    updateDataListChoiceResult();
 }
 
 void winMain::changeEvent(QEvent* event)

@@ -31,6 +31,7 @@ class DeviceLink;
 class DownloadBatchWriter;
 class IChannel;
 class QTimer;
+class WorkbookExporter;
 struct packRecvAll;
 
 namespace Ui {
@@ -90,6 +91,8 @@ public slots:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // Every way of closing (the window manager's close, Alt+F4) asks first, like the close button.
+    void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -185,14 +188,28 @@ public:
     void stopReadFileFromKVR7740();
     void stopReadFileFromKVR3380();
 
-    // Workbook export is not built yet: until it is, each answers "finishExportData" with false.
-    void KVR7730ExportDataToExcel(QString path);
-    void KVR8870ExportDataToExcel(QString path);
-    void KVR8870ExportCorrectToExcel(QString path);
-    void KVR7740ExportDataToExcel(QString path);
-    void KVR7740ExportCorrectToExcel(QString path);
-    void KVR3380ExportDataToExcel(QString path);
-    void KVR3380ExportCorrectToExcel(QString path);
+    // ===== Workbook export (winmain_export.cpp): thin entry points of the WorkbookExporter =====
+    // Each export that runs answers "finishExportData" once, false when a workbook was not saved;
+    // the database exports send nothing without a database.
+    void KVR7730ExportDataToExcel(QString fileName);
+    void KVR8870ExportDataToExcel(QString fileName);
+    void KVR8870ExportCorrectToExcel(QString fileName);
+    void KVR7740ExportDataToExcel(QString fileName);
+    void KVR7740ExportCorrectToExcel(QString fileName);
+    void KVR3380ExportDataToExcel(QString fileName);
+    void KVR3380ExportCorrectToExcel(QString fileName);
+    QStringList GetFunctionList(int type);
+    QStringList selectDataDisplayList();
+    void selectDataNameList(int dataType, QStringList& dataNameList, QStringList& dataListKey);
+    void selectDataNameList(int dataType, QStringList& dataNameList, QStringList& dataList, QStringList& dataList1);
+    QList<int> getDeviceChannels();
+    void dataExportSuccess(bool isSuccess);
+    // Rewrites the stored column choices into the language of m_isEnglish.
+    void updateDataListChoiceResult();
+    void translateDataListChoiceResult(QString& display, QString& hide);
+    void saveFunctionChoiseInDB(QString displayList, QString hideList, int type);
+    // The names the last export offered to the column choice.
+    QStringList exportKey() const { return m_exportKey; }
 
 signals:
     void failToConnect();
@@ -261,7 +278,12 @@ private:
     // winmain_connection.cpp
     void initInstrumentConnection();
     std::unique_ptr<DeviceLink> createDeviceLink(bool isSerial, const ChannelOption& option,
-                                                 const QString& deviceType);
+                                                 const QString& deviceType, int generation);
+    // Wires a signal of a link's protocol to a slot; the slot runs only while that link's
+    // connection is still the current one, so nothing of a replaced link reaches the pages.
+    template <typename Sender, typename Signal, typename... Args>
+    void connectLink(Sender* sender, Signal signal, void (winMain::*slot)(Args...), int generation);
+
     void finishConnectionTask(const DeviceLink* link);
     // Ends the connection loop of every task, including one that is still starting.
     void stopConnectionLoop();
@@ -270,6 +292,8 @@ private:
     bool connectionAlive() const;
     void onConnectionTaskEnded(const DeviceLink* link);
     void answerFileRequest(bool isFail, const QString& path);
+    // An instrument that answers as another model than the chosen one is refused.
+    void refuseOtherModel(const QString& found, const QString& chosen);
 
     // winmain_download.cpp
     void readKVR7730Records();
@@ -282,6 +306,8 @@ private:
     void fileGroupRecord(const QMap<QVariant, QVariant>& dataMap, int dataType);
     void fileGroupReadyStatus(DeviceGroup group, const QString& status);
     void calibrationCount(DeviceGroup group, int count, const char* slotName);
+    // Passes a record to the batch writer; false (and counted as not stored) when it holds none.
+    bool storeMeasureRecord(const QMap<QVariant, QVariant>& dataMap, int dataType);
     void storeCalibrationRow(const QMap<QVariant, QVariant>& dataMap);
     void storeInstantRow(const QMap<QVariant, QVariant>& dataMap);
     void storeSoundRow(const QMap<QVariant, QVariant>& dataMap);
@@ -289,7 +315,6 @@ private:
 
     // Flags shared with the connection tasks on the pool threads.
     std::atomic<bool> isRunDevice{false};
-    std::atomic<bool> isDeviceRun{false};
     std::atomic<bool> connectDevice{false};
     std::atomic<bool> isGiveUpConnect{false};
     std::atomic<bool> m_isDisconnect{false};
@@ -298,6 +323,8 @@ private:
     std::atomic<bool> m_isWaitReplay{false};
     std::atomic<qint64> m_startTime{0};
     std::atomic<int> m_connectionGeneration{0};
+    // Connection tasks between their start and their end; counted up before a task is queued,
+    // down as it ends, so "a task runs" is one atomic value.
     std::atomic<int> m_connectionTasks{0};
     // The runner of the last connection task, with its channel and protocol; a request takes its
     // own reference, so a newer task can never free a runner a request still uses.
@@ -324,8 +351,14 @@ private:
     int m_measureDataCount = 0;
     int m_currentFolderID = -1;
     int m_recvFileCount = 0;
+    int m_recordsNotStored = 0;  // records of the running download that could not be stored
     qint64 m_sendTime = 0;
     QList<packRecvAll*> m_listKVR7730PackRecv;  // owned: freed when emptied and with the window
+
+    // winmain_export.cpp
+    WorkbookExporter& exporter();
+    std::shared_ptr<WorkbookExporter> m_exporter;  // made on first use
+    QStringList m_exportKey;
 
     // Declared last, so it goes first: connection tasks end before the members they use.
     struct ConnectionTaskStopper

@@ -94,8 +94,17 @@ ChannelOption winMain::setTCPChannelOption(QString IP, int netPort)
 
 // ---------------------------------------------------------------- the connection task
 
+template <typename Sender, typename Signal, typename... Args>
+void winMain::connectLink(Sender* sender, Signal signal, void (winMain::*slot)(Args...), int generation)
+{
+    connect(sender, signal, this, [this, slot, generation](Args... args) {
+        if (m_connectionGeneration == generation)
+            (this->*slot)(args...);
+    });
+}
+
 std::unique_ptr<DeviceLink> winMain::createDeviceLink(bool isSerial, const ChannelOption& option,
-                                                       const QString& deviceType)
+                                                       const QString& deviceType, int generation)
 {
     const DeviceGroup group = isSerial || deviceGroupOf(deviceType) == DeviceGroup::KVR8870
                                   ? deviceGroupOf(deviceType) : DeviceGroup::Other;
@@ -110,13 +119,13 @@ std::unique_ptr<DeviceLink> winMain::createDeviceLink(bool isSerial, const Chann
     case DeviceGroup::KVR7730: {
         auto* p = new KVR7730Protocal(filter, nullptr);
         firstCommand = KVR7730Protocal::getCmdRead(2);
-        connect(p, &KVR7730Protocal::connectDeviceInfo, this, &winMain::slotConnectDeviceInfo);
-        connect(p, &KVR7730Protocal::sigGetAuthInfo, this, &winMain::slotGetAuthInfo);
-        connect(p, &KVR7730Protocal::sigGetData, this, &winMain::slot7730GetData);
-        connect(p, &KVR7730Protocal::sigGetTemplateInfo, this, &winMain::slotGetTemplateInfo);
-        connect(p, &KVR7730Protocal::sigSetResult, this, &winMain::slotSetResult);
-        connect(p, &KVR7730Protocal::sigGetTimeListResult, this, &winMain::slotGetTimeListResult);
-        connect(p, &KVR7730Protocal::sigSetTimeListResult, this, &winMain::slotSetTimeListResult);
+        connectLink(p, &KVR7730Protocal::connectDeviceInfo, &winMain::slotConnectDeviceInfo, generation);
+        connectLink(p, &KVR7730Protocal::sigGetAuthInfo, &winMain::slotGetAuthInfo, generation);
+        connectLink(p, &KVR7730Protocal::sigGetData, &winMain::slot7730GetData, generation);
+        connectLink(p, &KVR7730Protocal::sigGetTemplateInfo, &winMain::slotGetTemplateInfo, generation);
+        connectLink(p, &KVR7730Protocal::sigSetResult, &winMain::slotSetResult, generation);
+        connectLink(p, &KVR7730Protocal::sigGetTimeListResult, &winMain::slotGetTimeListResult, generation);
+        connectLink(p, &KVR7730Protocal::sigSetTimeListResult, &winMain::slotSetTimeListResult, generation);
         protocol = p;
         break;
     }
@@ -124,19 +133,19 @@ std::unique_ptr<DeviceLink> winMain::createDeviceLink(bool isSerial, const Chann
         auto* p = new KVR8870Protocal(filter, nullptr);
         firstCommand = KVR8870Protocal::deviceConnectCmd();
         keepAlive.clear();
-        connect(p, &KVR8870Protocal::connectDeviceInfo, this, &winMain::slotConnectDeviceInfo);
-        connect(p, &KVR8870Protocal::sigGetAuthInfo, this, &winMain::slotGetAuthInfo);
-        connect(p, &KVR8870Protocal::sigGetCalibrationInfoNum, this, &winMain::slot8870GetCalibrationInfoNum);
-        connect(p, &KVR8870Protocal::sigGetCalibrationData, this, &winMain::slot8870GetCalibrationData);
-        connect(p, &KVR8870Protocal::sigMeasureInfoNum, this, &winMain::slot8870MeasureInfoNum);
-        connect(p, &KVR8870Protocal::sigOneMeasureInfoNum, this, &winMain::slot8870OneMeasureInfoNum);
-        connect(p, &KVR8870Protocal::sigGetMeasureData, this, &winMain::slot8870GetMeasureData);
-        connect(p, &KVR8870Protocal::sigGetInstantData, this, &winMain::slot8870GetInstantData);
-        connect(p, &KVR8870Protocal::sigGetSoundRecode, this, &winMain::slot8870GetSoundRecode);
-        connect(p, &KVR8870Protocal::sigGetRealTimeData, this, &winMain::slot8870GetRealTimeData);
-        connect(p, &KVR8870Protocal::sigHaveReadFileFromDevice, this, &winMain::slotFinishAskFileFromDevice);
-        connect(p, &KVR8870Protocal::getErrorInfo, this, &winMain::slotGetErrorInfo);
-        connect(p, &KVR8870Protocal::transmissionInfo, this, &winMain::slotTransmissionInfo);
+        connectLink(p, &KVR8870Protocal::connectDeviceInfo, &winMain::slotConnectDeviceInfo, generation);
+        connectLink(p, &KVR8870Protocal::sigGetAuthInfo, &winMain::slotGetAuthInfo, generation);
+        connectLink(p, &KVR8870Protocal::sigGetCalibrationInfoNum, &winMain::slot8870GetCalibrationInfoNum, generation);
+        connectLink(p, &KVR8870Protocal::sigGetCalibrationData, &winMain::slot8870GetCalibrationData, generation);
+        connectLink(p, &KVR8870Protocal::sigMeasureInfoNum, &winMain::slot8870MeasureInfoNum, generation);
+        connectLink(p, &KVR8870Protocal::sigOneMeasureInfoNum, &winMain::slot8870OneMeasureInfoNum, generation);
+        connectLink(p, &KVR8870Protocal::sigGetMeasureData, &winMain::slot8870GetMeasureData, generation);
+        connectLink(p, &KVR8870Protocal::sigGetInstantData, &winMain::slot8870GetInstantData, generation);
+        connectLink(p, &KVR8870Protocal::sigGetSoundRecode, &winMain::slot8870GetSoundRecode, generation);
+        connectLink(p, &KVR8870Protocal::sigGetRealTimeData, &winMain::slot8870GetRealTimeData, generation);
+        connectLink(p, &KVR8870Protocal::sigHaveReadFileFromDevice, &winMain::slotFinishAskFileFromDevice, generation);
+        connectLink(p, &KVR8870Protocal::getErrorInfo, &winMain::slotGetErrorInfo, generation);
+        connectLink(p, &KVR8870Protocal::transmissionInfo, &winMain::slotTransmissionInfo, generation);
         protocol = p;
         break;
     }
@@ -144,24 +153,24 @@ std::unique_ptr<DeviceLink> winMain::createDeviceLink(bool isSerial, const Chann
         auto* p = new KVR7740Protocal(filter, nullptr);
         firstCommand = KVR7740Protocal::deviceConnectCmd();
         keepAlive = firstCommand;
-        connect(p, &KVR7740Protocal::connectDeviceInfo, this, &winMain::slotConnectDeviceInfo);
-        connect(p, &KVR7740Protocal::sigGetAuthInfo, this, &winMain::slotGetAuthInfo);
-        connect(p, &KVR7740Protocal::sigGetCalibrationInfoNum, this, &winMain::slot7740GetCalibrationInfoNum);
-        connect(p, &KVR7740Protocal::sigGetCalibrationData, this, &winMain::slot7740GetCalibrationData);
-        connect(p, &KVR7740Protocal::sigMeasureInfoNum, this, &winMain::slot7740MeasureInfoNum);
-        connect(p, &KVR7740Protocal::sigOneMeasureInfoNum, this, &winMain::slot7740OneMeasureInfoNum);
-        connect(p, &KVR7740Protocal::sigGetMeasureData, this, &winMain::slot7740GetMeasureData);
-        connect(p, &KVR7740Protocal::sigGetInstantData, this, &winMain::slot7740GetInstantData);
-        connect(p, &KVR7740Protocal::sigGetSoundRecode, this, &winMain::slot7740GetSoundRecode);
-        connect(p, &KVR7740Protocal::sigGetRealTimeData, this, &winMain::slot7740GetRealTimeData);
-        connect(p, &KVR7740Protocal::sigGetOneFolderOfMeasureData, this, &winMain::slot7740GetOneFolderOfMeasureData);
-        connect(p, &KVR7740Protocal::sigGetOneFilePathOfMeasureData, this, &winMain::slot7740GetOneFileOfMeasureData);
-        connect(p, &KVR7740Protocal::sigResponseReadyStatus, this, &winMain::slot7740ResponseReadyStatus);
-        connect(p, &KVR7740Protocal::sigHaveReadFileFromDevice, this, &winMain::slotFinishAskFileFromDevice);
-        connect(p, &KVR7740Protocal::getErrorInfo, this, &winMain::slotGetErrorInfo);
-        connect(p, &KVR7740Protocal::transmissionInfo, this, &winMain::slotTransmissionInfo);
-        connect(p, &KVR7740Protocal::sigScannedFilesCount, this, &winMain::slotScannedFilesCount);
-        connect(p, &KVR7740Protocal::sigProcessingFilename, this, &winMain::slotProcessingFilename);
+        connectLink(p, &KVR7740Protocal::connectDeviceInfo, &winMain::slotConnectDeviceInfo, generation);
+        connectLink(p, &KVR7740Protocal::sigGetAuthInfo, &winMain::slotGetAuthInfo, generation);
+        connectLink(p, &KVR7740Protocal::sigGetCalibrationInfoNum, &winMain::slot7740GetCalibrationInfoNum, generation);
+        connectLink(p, &KVR7740Protocal::sigGetCalibrationData, &winMain::slot7740GetCalibrationData, generation);
+        connectLink(p, &KVR7740Protocal::sigMeasureInfoNum, &winMain::slot7740MeasureInfoNum, generation);
+        connectLink(p, &KVR7740Protocal::sigOneMeasureInfoNum, &winMain::slot7740OneMeasureInfoNum, generation);
+        connectLink(p, &KVR7740Protocal::sigGetMeasureData, &winMain::slot7740GetMeasureData, generation);
+        connectLink(p, &KVR7740Protocal::sigGetInstantData, &winMain::slot7740GetInstantData, generation);
+        connectLink(p, &KVR7740Protocal::sigGetSoundRecode, &winMain::slot7740GetSoundRecode, generation);
+        connectLink(p, &KVR7740Protocal::sigGetRealTimeData, &winMain::slot7740GetRealTimeData, generation);
+        connectLink(p, &KVR7740Protocal::sigGetOneFolderOfMeasureData, &winMain::slot7740GetOneFolderOfMeasureData, generation);
+        connectLink(p, &KVR7740Protocal::sigGetOneFilePathOfMeasureData, &winMain::slot7740GetOneFileOfMeasureData, generation);
+        connectLink(p, &KVR7740Protocal::sigResponseReadyStatus, &winMain::slot7740ResponseReadyStatus, generation);
+        connectLink(p, &KVR7740Protocal::sigHaveReadFileFromDevice, &winMain::slotFinishAskFileFromDevice, generation);
+        connectLink(p, &KVR7740Protocal::getErrorInfo, &winMain::slotGetErrorInfo, generation);
+        connectLink(p, &KVR7740Protocal::transmissionInfo, &winMain::slotTransmissionInfo, generation);
+        connectLink(p, &KVR7740Protocal::sigScannedFilesCount, &winMain::slotScannedFilesCount, generation);
+        connectLink(p, &KVR7740Protocal::sigProcessingFilename, &winMain::slotProcessingFilename, generation);
         protocol = p;
         break;
     }
@@ -169,23 +178,23 @@ std::unique_ptr<DeviceLink> winMain::createDeviceLink(bool isSerial, const Chann
         auto* p = new KVR3380Protocal(deviceType, filter, nullptr);
         firstCommand = KVR3380Protocal::deviceConnectCmd();
         keepAlive = firstCommand;
-        connect(p, &KVR3380Protocal::connectDeviceInfo, this, &winMain::slotConnectDeviceInfo);
-        connect(p, &KVR3380Protocal::sigGetAuthInfo, this, &winMain::slotGetAuthInfo);
-        connect(p, &KVR3380Protocal::sigGetCalibrationInfoNum, this, &winMain::slot3380GetCalibrationInfoNum);
-        connect(p, &KVR3380Protocal::sigGetCalibrationData, this, &winMain::slot3380GetCalibrationData);
-        connect(p, &KVR3380Protocal::sigMeasureInfoNum, this, &winMain::slot3380MeasureInfoNum);
-        connect(p, &KVR3380Protocal::sigGetMeasureData, this, &winMain::slot3380GetMeasureData);
-        connect(p, &KVR3380Protocal::sigGetInstantData, this, &winMain::slot3380GetInstantData);
-        connect(p, &KVR3380Protocal::sigGetSoundRecode, this, &winMain::slot3380GetSoundRecode);
-        connect(p, &KVR3380Protocal::sigGetRealTimeData, this, &winMain::slot3380GetRealTimeData);
-        connect(p, &KVR3380Protocal::sigGetOneFolderOfMeasureData, this, &winMain::slot3380GetOneFolderOfMeasureData);
-        connect(p, &KVR3380Protocal::sigGetOneFilePathOfMeasureData, this, &winMain::slot3380GetOneFileOfMeasureData);
-        connect(p, &KVR3380Protocal::sigResponseReadyStatus, this, &winMain::slot3380ResponseReadyStatus);
-        connect(p, &KVR3380Protocal::sigHaveReadFileFromDevice, this, &winMain::slotFinishAskFileFromDevice);
-        connect(p, &KVR3380Protocal::getErrorInfo, this, &winMain::slotGetErrorInfo);
-        connect(p, &KVR3380Protocal::transmissionInfo, this, &winMain::slotTransmissionInfo);
-        connect(p, &KVR3380Protocal::sigScannedFilesCount, this, &winMain::slotScannedFilesCount);
-        connect(p, &KVR3380Protocal::sigProcessingFilename, this, &winMain::slotProcessingFilename);
+        connectLink(p, &KVR3380Protocal::connectDeviceInfo, &winMain::slotConnectDeviceInfo, generation);
+        connectLink(p, &KVR3380Protocal::sigGetAuthInfo, &winMain::slotGetAuthInfo, generation);
+        connectLink(p, &KVR3380Protocal::sigGetCalibrationInfoNum, &winMain::slot3380GetCalibrationInfoNum, generation);
+        connectLink(p, &KVR3380Protocal::sigGetCalibrationData, &winMain::slot3380GetCalibrationData, generation);
+        connectLink(p, &KVR3380Protocal::sigMeasureInfoNum, &winMain::slot3380MeasureInfoNum, generation);
+        connectLink(p, &KVR3380Protocal::sigGetMeasureData, &winMain::slot3380GetMeasureData, generation);
+        connectLink(p, &KVR3380Protocal::sigGetInstantData, &winMain::slot3380GetInstantData, generation);
+        connectLink(p, &KVR3380Protocal::sigGetSoundRecode, &winMain::slot3380GetSoundRecode, generation);
+        connectLink(p, &KVR3380Protocal::sigGetRealTimeData, &winMain::slot3380GetRealTimeData, generation);
+        connectLink(p, &KVR3380Protocal::sigGetOneFolderOfMeasureData, &winMain::slot3380GetOneFolderOfMeasureData, generation);
+        connectLink(p, &KVR3380Protocal::sigGetOneFilePathOfMeasureData, &winMain::slot3380GetOneFileOfMeasureData, generation);
+        connectLink(p, &KVR3380Protocal::sigResponseReadyStatus, &winMain::slot3380ResponseReadyStatus, generation);
+        connectLink(p, &KVR3380Protocal::sigHaveReadFileFromDevice, &winMain::slotFinishAskFileFromDevice, generation);
+        connectLink(p, &KVR3380Protocal::getErrorInfo, &winMain::slotGetErrorInfo, generation);
+        connectLink(p, &KVR3380Protocal::transmissionInfo, &winMain::slotTransmissionInfo, generation);
+        connectLink(p, &KVR3380Protocal::sigScannedFilesCount, &winMain::slotScannedFilesCount, generation);
+        connectLink(p, &KVR3380Protocal::sigProcessingFilename, &winMain::slotProcessingFilename, generation);
         protocol = p;
         break;
     }
@@ -200,11 +209,10 @@ std::unique_ptr<DeviceLink> winMain::createDeviceLink(bool isSerial, const Chann
 void winMain::buildAndRunDeviceConnect(bool isSerial, QString address, int number, QString deviceType,
                                        int generation)
 {
-    isDeviceRun = true;
     m_isDisconnect = false;
     const ChannelOption option = isSerial ? setSerialChannelOption(address, number)
                                           : setTCPChannelOption(address, number);
-    std::unique_ptr<DeviceLink> building = createDeviceLink(isSerial, option, deviceType);
+    std::unique_ptr<DeviceLink> building = createDeviceLink(isSerial, option, deviceType, generation);
     if (deviceGroupOf(deviceType) == DeviceGroup::KVR7730)
         QMetaObject::invokeMethod(this, [this] { emptyKVR7730Records(); }, Qt::QueuedConnection);
 
@@ -275,8 +283,7 @@ void winMain::buildAndRunDeviceConnect(bool isSerial, QString address, int numbe
 
 void winMain::finishConnectionTask(const DeviceLink* link)
 {
-    if (--m_connectionTasks == 0)
-        isDeviceRun = false;
+    --m_connectionTasks;
     QMetaObject::invokeMethod(this, [this, link] { onConnectionTaskEnded(link); }, Qt::QueuedConnection);
 }
 
@@ -400,9 +407,25 @@ void winMain::slotGetErrorInfo()
 void winMain::slotConnectDeviceInfo(QString deviceType, QString deviceNum)
 {
     m_isWaitReplay = false;
+    const QString chosen = runningDeviceType();
+    if (!deviceType.isEmpty() && !isSameModel(deviceType, chosen)) {
+        refuseOtherModel(deviceType, chosen);
+        return;
+    }
     if (m_connectTimer && m_connectTimer->isActive())
         m_connectTimer->stop();
     sendDeviceConnectionInformation(deviceType, deviceNum);
+}
+
+void winMain::refuseOtherModel(const QString& found, const QString& chosen)
+{
+    // Its records would be decoded with the chosen model's format: the connection is not made.
+    qDebug() << "仪器型号不匹配" << found << chosen;
+    m_logger->LoggerWrite(LevelWarning, QStringLiteral("instrument answered as %1 while %2 was chosen: not connected")
+                                            .arg(found, chosen));
+    stopConnectionLoop();
+    connectDevice = false;  // reported here once, not again when the task ends
+    slotSendDeviceDisconnect();
 }
 
 void winMain::sendDeviceConnectionInformation(QString deviceType, QString deviceNum)

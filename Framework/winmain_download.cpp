@@ -8,6 +8,7 @@
 #include "kvr7740protocal.h"
 #include "kvr8870protocal.h"
 #include "cdatabase.h"
+#include "ilogger.h"
 #include "packrecvall.h"
 #include "sqlstatements.h"
 
@@ -47,10 +48,29 @@ void winMain::finishReadCalibrationData() { sendMsgToPlugin(kCorrect, QStringLit
 
 void winMain::finishReadMeasureData()
 {
+    // A download ends once, however many of its paths (cancel, count, link end) reach here.
+    if (!m_downloadRunning)
+        return;
     // Every row is in the database before the page is told to re-read.
     m_batchWriter->writeAllToDB();
     m_downloadRunning = false;
-    sendMsgToPlugin(kMeasure, QStringLiteral("finishReadMeasureData"), QStringLiteral("finishReadMeasureData"));
+    if (m_recordsNotStored > 0) {
+        qDebug() << "测量数据未保存的记录数：" << m_recordsNotStored;
+        m_logger->LoggerWrite(LevelWarning, QStringLiteral("download ended with %1 records not stored")
+                                                .arg(m_recordsNotStored));
+    }
+    // The context tells the page how many records could not be stored (0: all of them were).
+    sendMsgToPlugin(kMeasure, QStringLiteral("finishReadMeasureData"), m_recordsNotStored);
+}
+
+bool winMain::storeMeasureRecord(const QMap<QVariant, QVariant>& dataMap, int dataType)
+{
+    // A failed transfer or an undecodable file arrives as an empty row of no kind.
+    if (dataMap.isEmpty() || !m_batchWriter->saveMeasureData(dataMap, dataType)) {
+        ++m_recordsNotStored;
+        return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- start of a download
@@ -60,6 +80,7 @@ void winMain::startToReadDeviceData(QString deviceType, QString /*askPlugins*/)
     // Rows of an aborted download never land in this one.
     m_batchWriter->clearAllLists();
     m_downloadRunning = true;
+    m_recordsNotStored = 0;
     switch (deviceGroupOf(deviceType)) {
     case DeviceGroup::KVR7730: readKVR7730Records(); break;
     case DeviceGroup::KVR8870: readKVR8870Records(); break;
@@ -85,8 +106,9 @@ void winMain::readKVR7730Records()
     emptyKVR7730Records();
     for (int i = 1; i <= 16; ++i) {
         if (giveUpReadMeasureData) {
+            // The records already read are stored; the page learns that the download ended.
             giveUpReadMeasureData = false;
-            m_downloadRunning = false;
+            finishReadMeasureData();
             return;
         }
         if (!connectionAlive())
@@ -189,6 +211,8 @@ void winMain::slot8870OneMeasureInfoNum(int FolderNo, int FileNum)
         awaitReply(2);
         if (!waitForReplay(0)) {
             qDebug() << "winMain::slot8870OneMeasureInfoNum 数据回复超时";
+            // This file and the rest of the folder are not read.
+            m_recordsNotStored += FileNum - j;
             m_finishReadOneFolder = true;
             return;
         }
@@ -200,7 +224,7 @@ void winMain::slot8870GetMeasureData(QMap<QVariant, QVariant> dataMap, int dataT
 {
     if (!m_pDB)
         return;
-    m_batchWriter->saveMeasureData(dataMap, dataType);
+    storeMeasureRecord(dataMap, dataType);
     haveReadMeasureData(QString::number(m_currentFolderID) + QLatin1Char(';') + kindName(dataType));
     m_isWaitReplay = false;
 }
@@ -268,6 +292,9 @@ void winMain::readFileGroupRecords(DeviceGroup group)
 
 void winMain::fileGroupFolder(DeviceGroup group, const QString& path)
 {
+    // An announcement queued before the download ended (cancel, time-out) asks for nothing more.
+    if (!m_downloadRunning)
+        return;
     setUseDevice(true);
     if (m_isFirst) {
         startToReadMeasureData(-1);
@@ -290,6 +317,9 @@ void winMain::fileGroupFolder(DeviceGroup group, const QString& path)
 
 void winMain::fileGroupFile(DeviceGroup group, const QString& filePath)
 {
+    // The same for a file, unless a page asked for this one.
+    if (!m_downloadRunning && !m_fileRequestPending)
+        return;
     setUseDevice(true);
     m_isWaitReplay = false;
     if (giveUpReadMeasureData) {
@@ -323,7 +353,7 @@ void winMain::fileGroupRecord(const QMap<QVariant, QVariant>& dataMap, int dataT
 {
     if (!m_pDB)
         return;
-    m_batchWriter->saveMeasureData(dataMap, dataType);
+    storeMeasureRecord(dataMap, dataType);
     ++m_recvFileCount;
     haveReadMeasureData(m_recvFileCount);
     if (m_recvFileCount == m_measureInfoCount)
@@ -335,7 +365,8 @@ void winMain::fileGroupReadyStatus(DeviceGroup group, const QString& status)
 {
     m_isWaitReplay = false;
     QString answer = status;
-    if (giveUpReadMeasureData) {
+    const bool cancelled = giveUpReadMeasureData;
+    if (cancelled) {
         giveUpReadMeasureData = false;
         setUseDevice(false);
         answer = QStringLiteral("END");
@@ -346,6 +377,11 @@ void winMain::fileGroupReadyStatus(DeviceGroup group, const QString& status)
     sendRequest(command, /*asData=*/false, /*expectReply=*/answer != QLatin1String("END"));
     m_giveUpReadFile = false;
     m_sendTime = nowMs();
+    // "END" closes the instrument's walk: no further answer would end the download.
+    if (cancelled) {
+        m_fileTransmiting = false;
+        finishReadMeasureData();
+    }
 }
 
 void winMain::slot7740GetOneFolderOfMeasureData(QString path) { fileGroupFolder(DeviceGroup::KVR7740, path); }
@@ -392,7 +428,8 @@ void winMain::calibrationCount(DeviceGroup group, int count, const char* slotNam
         clearDataBaseTable(QStringLiteral("correctInfo"));
     startToReadCorrectData(count);
     const QString& num = m_deviceNum;
-    for (int i = 0; i < count; ++i) {
+    // The bound is read on every pass: "giveUpReadCorrectData" ends the loop by zeroing it.
+    for (int i = 0; i < m_calibrationCount; ++i) {
         if (giveUpReadMeasureData) {
             giveUpReadMeasureData = false;
             return;

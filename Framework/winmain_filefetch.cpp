@@ -73,12 +73,16 @@ void winMain::slotFinishAskFileFromDevice(bool isFail, QString newFilePath)
         setUseDevice(false);
 
     const bool isWav = newFilePath.contains(QLatin1String(".wav")) || newFilePath.contains(QLatin1String(".WAV"));
-    // A magnification below 1 (a missing setting reads 0) would silence the recording: none is applied.
-    if (!newFilePath.isEmpty() && isWav && m_magnification > 1) {
-        const QString amplified = RecordingAmplifier::amplify(newFilePath, m_magnification);
-        // An amplifier that could not write its copy leaves the received file as it is.
-        if (!amplified.isEmpty() && QFileInfo(amplified).isFile())
-            newFilePath = amplified;
+    if (!newFilePath.isEmpty() && isWav) {
+        // A magnification of 1 changes nothing, and one below 1 (a missing setting reads 0) would
+        // silence the recording: only above 1 is the recording amplified.
+        if (m_magnification > 1) {
+            const QString amplified = RecordingAmplifier::amplify(newFilePath, m_magnification);
+            // An amplifier that could not write its copy leaves the received file as it is.
+            if (!amplified.isEmpty() && QFileInfo(amplified).isFile())
+                newFilePath = amplified;
+        }
+        // The name carries the instrument folder whatever the magnification.
         if (!isFail) {
             const QString renamed = ReceivedFileName::prefixedPath(newFilePath, m_KVR8870FilePath);
             if (ReceivedFileName::renameWithinFolder(newFilePath, renamed))

@@ -47,7 +47,7 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
         isGiveUpConnect = false;
         myTool::Sleep(1000);
         m_sendPlugin = src;
-        if (isDeviceRun)
+        if (connectionTaskRunning())
             return;
         if (isGiveUpConnect) {
             qDebug() << "用户放弃连接操作";
@@ -67,6 +67,9 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
         isGiveUpConnect = true;
         stopConnectionLoop();
         connectDevice = false;
+        // The attempt is over: its time limit must not report a failure the user no longer waits for.
+        if (m_connectTimer)
+            m_connectTimer->stop();
         myTool::Sleep(200);
     }
     if (src == kMeasure && comment == QLatin1String("readData")) {

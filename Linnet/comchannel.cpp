@@ -16,8 +16,14 @@ ComChannel::~ComChannel()
 QString ComChannel::devicePathForPort(const QString& portName)
 {
     static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_.-]+$"));
-    if (!plainName.match(portName).hasMatch() || portName.contains(QLatin1String("..")))
+    static const QLatin1String systemDevices("/dev/");
+    // A system device named in full stays one, whatever folder the links live in.
+    const bool isSystemDevice = portName.startsWith(systemDevices);
+    const QString name = isSystemDevice ? portName.mid(systemDevices.size()) : portName;
+    if (!plainName.match(name).hasMatch() || name.contains(QLatin1String("..")))
         return QString();
+    if (isSystemDevice)
+        return portName;
     QString dir = qEnvironmentVariable("VELMORA_SERIAL_DIR");
     if (dir.isEmpty())
         dir = QStringLiteral("/dev");

@@ -18,8 +18,9 @@ public:
     QString describe() const override;
 
     // Where a port name lives: $VELMORA_SERIAL_DIR/<name> when the variable is set, else
-    // /dev/<name>. Only plain names (letters, digits, '_', '-', '.') are accepted, so a name
-    // can't point elsewhere; an empty result means the name was refused.
+    // /dev/<name>; "/dev/<name>" is that system device either way. Only plain names (letters,
+    // digits, '_', '-', '.') are accepted, so a name can't point elsewhere; an empty result
+    // means the name was refused.
     static QString devicePathForPort(const QString& portName);
 
 protected:

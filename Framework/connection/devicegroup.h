@@ -31,3 +31,9 @@ inline bool isFileBasedGroup(DeviceGroup group)
 {
     return group == DeviceGroup::KVR7740 || group == DeviceGroup::KVR3380;
 }
+
+// Two model texts name the same instrument model ("LX803" is another spelling of "LX-803").
+inline bool isSameModel(const QString& a, const QString& b)
+{
+    return a == b || (deviceGroupOf(a) == DeviceGroup::KVR7740 && deviceGroupOf(b) == DeviceGroup::KVR7740);
+}

@@ -24,11 +24,12 @@ QString resolve(const QString& comName)
     const QStringList candidates = {QStringLiteral("ttyUSB%1").arg(index),
                                     QStringLiteral("ttyACM%1").arg(index),
                                     QStringLiteral("ttyS%1").arg(index)};
+    // Named in full, so the channel opens the system device even when $VELMORA_SERIAL_DIR is set.
     for (const QString& device : candidates) {
         if (QFileInfo::exists(QStringLiteral("/dev/") + device))
-            return device;
+            return QStringLiteral("/dev/") + device;
     }
-    return candidates.first();
+    return QStringLiteral("/dev/") + candidates.first();
 }
 
 } // namespace SerialPortName

@@ -185,6 +185,13 @@ void DeviceBarView::setDeviceConnectionInfo(QString instrumenType, QString instr
     slotConnectInstrument(instrumenType, instrumenNum);
 }
 
+bool DeviceBarView::showsInstrument(const QString& instrumenType, const QString& instrumenNum) const
+{
+    // The disconnected bar clears both labels, so it never shows an instrument.
+    return !m_bar.model->text().isEmpty() && m_bar.model->text() == instrumenType
+           && m_bar.number->text() == instrumenNum;
+}
+
 void DeviceBarView::setDeviceDisconnection()
 {
     slotDisconnectInstrument();

@@ -72,6 +72,8 @@ protected:
     // measurement page's context; connectedModel is what the model label shows while connected.
     void retranslateDeviceBar(const QString& connectedModel);
 
+    // The bar shows this instrument as connected (the keep-alive repeats "connectInfo" for it).
+    bool showsInstrument(const QString& instrumenType, const QString& instrumenNum) const;
     // Sends a message without payload of its own (the comment is the context) to the host.
     void sendToHost(const QString& comment);
     // The page's translation of a bar text.

@@ -4,13 +4,16 @@
 
 #include <QDebug>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 baseInfoDialog::baseInfoDialog(QWidget* parent)
     : ChildView(parent)
     , ui(new Ui::baseInfoDialog)
 {
     ui->setupUi(this);
+    alignValueColumn();
 }
 
 baseInfoDialog::~baseInfoDialog()
@@ -59,6 +62,8 @@ void baseInfoDialog::setFunctionAuth(QLineEdit* editLine, bool isAuth)
 
 void baseInfoDialog::clearData()
 {
+    // Forgotten too, so a language switch does not bring the cleared data back.
+    m_insData = instrumentData();
     const auto edits = findChildren<QLineEdit*>();
     for (QLineEdit* edit : edits) {
         if (edit->objectName().contains(QLatin1String("function"))) {
@@ -73,7 +78,23 @@ void baseInfoDialog::clearData()
 void baseInfoDialog::updateLanguage()
 {
     ui->retranslateUi(this);
+    alignValueColumn();
     writeBaseInfo(m_insData);
+}
+
+void baseInfoDialog::alignValueColumn()
+{
+    // Every value field starts in one column: the widest caption of the current language sets it.
+    static const QRegularExpression captionName(QStringLiteral("^lab_"));
+    const QList<QLabel*> captions = findChildren<QLabel*>(captionName);
+    int width = kMinimumCaptionWidth;
+    for (QLabel* caption : captions) {
+        caption->ensurePolished();
+        caption->setMinimumWidth(0);
+        width = qMax(width, caption->sizeHint().width());
+    }
+    for (QLabel* caption : captions)
+        caption->setMinimumWidth(width);
 }
 
 void baseInfoDialog::changeEvent(QEvent* event)

@@ -28,6 +28,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void alignValueColumn();
+
+    // The captions' width in the form; longer (English) captions widen every one alike.
+    static constexpr int kMinimumCaptionWidth = 130;
+
     Ui::baseInfoDialog* ui;
     instrumentData m_insData;
 };

@@ -140,6 +140,13 @@ void BaseInfoView::setDeviceAuthInfo(QJsonObject dataJson)
     m_infoDialog->setIndtrumentData(data);
 }
 
+void BaseInfoView::showConnectedInstrument(const QString& model, const QString& number)
+{
+    if (!showsInstrument(model, number))
+        slotClearData();
+    setDeviceConnectionInfo(model, number);
+}
+
 void BaseInfoView::clearUI()
 {
     slotDisconnectInstrument();

@@ -23,6 +23,8 @@ public:
 
     // "authInfo": the instrument's description and authorisations.
     void setDeviceAuthInfo(QJsonObject dataJson);
+    // "connectInfo": the connected bar; another instrument than the one shown empties the panel first.
+    void showConnectedInstrument(const QString& model, const QString& number);
     // "clearUI": disconnected bar and an empty panel.
     void clearUI();
 

@@ -44,7 +44,7 @@ void Module::RecvMsg(PluginMetaData msg)
     const auto is = [&msg](const char* src, const char* comment) { return isPanelMessage(msg, src, comment); };
     if (is("winMain", "connectInfo")) {
         const auto info = BaseInfoView::splitConnectInfo(msg.msgContext.toString());
-        m_baseInfo->setDeviceConnectionInfo(info.first, info.second);
+        m_baseInfo->showConnectedInstrument(info.first, info.second);
     }
     if (is("winMain", "disConnect"))
         m_baseInfo->setDeviceDisconnection();

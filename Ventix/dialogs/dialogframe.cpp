@@ -43,6 +43,14 @@ ConfirmCancel createConfirmCancel(QWidget* parent, const QSize& fixedSize)
     return buttons;
 }
 
+void centreOverOwnerWindow(QWidget* dialog)
+{
+    const QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    if (!owner || !owner->isVisible())
+        return;
+    dialog->move(owner->frameGeometry().center() - QPoint(dialog->width() / 2, dialog->height() / 2));
+}
+
 QHBoxLayout* centredButtonRow(std::initializer_list<QPushButton*> buttons)
 {
     auto* row = new QHBoxLayout;

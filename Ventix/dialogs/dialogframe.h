@@ -40,6 +40,10 @@ ConfirmCancel createConfirmCancel(QWidget* parent, const QSize& fixedSize = QSiz
 // The buttons side by side in the middle of a row.
 QHBoxLayout* centredButtonRow(std::initializer_list<QPushButton*> buttons);
 
+// Places dialog over the middle of its owner's window (the main window, for a box owned by a page).
+// A dialog without an owner is left where Qt puts it.
+void centreOverOwnerWindow(QWidget* dialog);
+
 // Cancel and the title bar's close button both end the dialog through slot.
 template <typename Receiver, typename Slot>
 void connectCancel(DialogTitleBar* titleBar, QPushButton* cancel, const Receiver* receiver, Slot slot)

@@ -53,9 +53,14 @@ void myMessageDialog::setDialogStyle(int dialogStyle, int messageStyle, QString 
     setWindowTitle(title);
     m_text->setText(text);
 
-    const bool blue = dialogStyle == type_blueIconOneBtn;
-    m_icon->setPixmap(QPixmap(blue ? QStringLiteral(":/images/messagebox/info.png")
-                                   : QStringLiteral(":/images/messagebox/warning.png")));
+    // A question (two buttons) asks, it reports no error: it gets the question mark, not the
+    // red warning of a failure notice.
+    QString icon = QStringLiteral(":/images/messagebox/warning.png");
+    if (dialogStyle == type_blueIconOneBtn)
+        icon = QStringLiteral(":/images/messagebox/info.png");
+    else if (dialogStyle == type_redIconTwoBtn)
+        icon = QStringLiteral(":/images/messagebox/answer.png");
+    m_icon->setPixmap(QPixmap(icon));
     m_btnCancel->setVisible(dialogStyle == type_redIconTwoBtn);
 }
 
@@ -63,6 +68,12 @@ void myMessageDialog::updateLanguage()
 {
     m_btnConfirm->setText(tr("确定"));
     m_btnCancel->setText(tr("取消"));
+}
+
+void myMessageDialog::showEvent(QShowEvent* event)
+{
+    DialogFrame::centreOverOwnerWindow(this);
+    BaseView::showEvent(event);
 }
 
 void myMessageDialog::changeEvent(QEvent* event)

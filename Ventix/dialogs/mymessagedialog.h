@@ -30,6 +30,8 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // Over the middle of the main window, not of the page that owns the box.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void answer(bool confirmed);

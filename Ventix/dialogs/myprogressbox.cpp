@@ -127,6 +127,12 @@ void myProgressBox::updateLanguage()
     showFileLine();
 }
 
+void myProgressBox::showEvent(QShowEvent* event)
+{
+    DialogFrame::centreOverOwnerWindow(this);
+    BaseView::showEvent(event);
+}
+
 void myProgressBox::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)

@@ -43,6 +43,10 @@ inline constexpr char selectMeasureDataByKind[] =
 inline constexpr char selectMeasureDataInWindow[] =
     "select * from measureData WHERE dataType=:dataType AND ( measureTime BETWEEN :beginTime AND "
     ":endTime) AND channel=:channel order by measureTime desc";
+// The workbook export: the same records as selectMeasureDataNewestFirst, only the columns it reads.
+inline constexpr char selectMeasureDataForExport[] =
+    "select dataJson,language,jsonKey from measureData where dataType=:dataType AND channel=:channel "
+    "order by measureTime desc";
 inline constexpr char selectMeasureDataById[] = "select * from measureData where id_d=:id_d";
 inline constexpr char selectMeasureDataNewestFirst[] =
     "select * from measureData where dataType=:dataType AND channel=:channel order by measureTime desc";

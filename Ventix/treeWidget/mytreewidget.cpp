@@ -84,18 +84,27 @@ void myTreeWidget::applyLook()
 
 void myTreeWidget::restoreCheckedRow()
 {
-    QTreeWidgetItem* row = nullptr;
-    if (!m_checkedItemMap.isEmpty())
-        row = findRow(m_checkedItemMap.firstKey(), m_checkedItemMap.first());
-    // The names may have changed (another language): the row at the same place is the one meant.
-    if (!row && m_checkedTitleIndex >= 0) {
-        if (QTreeWidgetItem* title = topLevelItem(m_checkedTitleIndex))
-            row = title->child(m_checkedRowIndex);
+    // A tree without a choice checks its first row, so the map names an existing row from the start.
+    if (m_checkedItemMap.isEmpty()) {
+        for (int t = 0; t < topLevelItemCount(); ++t) {
+            if (QTreeWidgetItem* first = topLevelItem(t)->child(0)) {
+                checkRow(first);
+                return;
+            }
+        }
+        return;
     }
-    for (int t = 0; !row && t < topLevelItemCount(); ++t)
-        row = topLevelItem(t)->child(0);
-    if (row)
+    if (QTreeWidgetItem* row = findRow(m_checkedItemMap.firstKey(), m_checkedItemMap.first())) {
         checkRow(row);
+        return;
+    }
+    // The map keeps naming the row that was chosen, even when this rebuild lacks it; the row at
+    // the same place (the names may be in another language now) is only shown as the current one.
+    setCurrentItem(nullptr);
+    if (QTreeWidgetItem* title = topLevelItem(m_checkedTitleIndex)) {
+        if (QTreeWidgetItem* row = title->child(m_checkedRowIndex))
+            setCurrentItem(row);
+    }
 }
 
 QTreeWidgetItem* myTreeWidget::findRow(const QString& title, const QString& name) const

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 
 BaseView::BaseView(QWidget* parent)
@@ -71,8 +72,11 @@ int BaseView::ShowTotast(TotastType_E type, QString title, QString msg, QString 
 {
     m_maskLayer->Show(this);
     RTMessageBox box(type, title, msg, desc);
+    // The nested loop may delete this view (and its mask) while the box is open.
+    const QPointer<BaseView> alive(this);
     const int result = box.exec();
-    m_maskLayer->hide();
+    if (alive)
+        m_maskLayer->hide();
     return result;
 }
 

@@ -52,13 +52,29 @@ public:
         const QString serialDir = workPath(QStringLiteral("serial"));
         QDir().mkpath(serialDir);
         qputenv("VELMORA_SERIAL_DIR", serialDir.toLocal8Bit());
+        parkSerialPort();
         if (!m_program.start(m_work.path()))
             return false;
         window()->Show();
-        return QTest::qWaitForWindowExposed(window());
+        m_running = QTest::qWaitForWindowExposed(window());
+        return m_running;
     }
 
-    void stop() { m_program.stop(); }
+    // Until a test puts an instrument on COM1, the port opens nothing: a connection must never
+    // fall back to a serial port of the machine.
+    void parkSerialPort() const
+    {
+        const QString link = workPath(QStringLiteral("serial/COM1"));
+        if (!QFileInfo(link).isSymLink())
+            QFile::link(QStringLiteral("/dev/null"), link);
+    }
+
+    void stop()
+    {
+        m_program.stop();
+        m_running = false;
+    }
+    bool running() const { return m_running; }
 
     winMain* window() const { return winMain::getInstance().data(); }
     QString workPath(const QString& name) const { return QDir(m_work.path()).filePath(name); }
@@ -132,6 +148,7 @@ public:
 private:
     QTemporaryDir m_work;
     ProgramModule m_program;
+    bool m_running = false;
 };
 
 // Counts of a generated instrument tree: measurement files, instant-data files, recordings.

@@ -14,8 +14,9 @@ private slots:
 
     void switchDeviceClearsEveryPageTwice();
     void disconnectDuringTheConnectPauseGivesUp();
-    void exportsAnswerAnHonestFailure_data();
-    void exportsAnswerAnHonestFailure();
+    void exportsAnswerOnceAndReportFailures_data();
+    void exportsAnswerOnceAndReportFailures();
+    void exportPathKeepsItsSemicolons();
 
 private:
     ProgramUnderTest m_program;
@@ -48,7 +49,7 @@ void TestConnectionDispatch::disconnectDuringTheConnectPauseGivesUp()
     QVERIFY(!m_program.window()->connectionTaskRunning());
 }
 
-void TestConnectionDispatch::exportsAnswerAnHonestFailure_data()
+void TestConnectionDispatch::exportsAnswerOnceAndReportFailures_data()
 {
     QTest::addColumn<QString>("sender");
     QTest::addColumn<QString>("model");
@@ -56,23 +57,43 @@ void TestConnectionDispatch::exportsAnswerAnHonestFailure_data()
     QTest::newRow("LX-48C records") << "PluginMeasuer" << "LX-48C" << true;
     QTest::newRow("LX-803 calibration") << "PluginCorrect" << "LX-803" << true;
     QTest::newRow("KVR7730 from any page") << "PluginBaseInfo" << "KVR7730" << true;
+    QTest::newRow("KVR8870 records") << "PluginMeasuer" << "KVR8870" << true;
+    QTest::newRow("KVR8870 calibration") << "PluginCorrect" << "KVR8870" << true;
+    QTest::newRow("LX803 records") << "PluginMeasuer" << "LX803" << true;
+    QTest::newRow("RJP470 calibration") << "PluginCorrect" << "RJP470" << true;
+    QTest::newRow("unknown model") << "PluginMeasuer" << "LX-99" << false;
     QTest::newRow("other pages export only KVR7730") << "PluginBaseInfo" << "LX-48C" << false;
 }
 
-void TestConnectionDispatch::exportsAnswerAnHonestFailure()
+void TestConnectionDispatch::exportsAnswerOnceAndReportFailures()
 {
     QFETCH(QString, sender);
     QFETCH(QString, model);
     QFETCH(bool, answered);
+    // A folder that does not exist: the workbook cannot be saved, and the answer says so.
+    const QString path = m_program.workPath(QStringLiteral("no-such-folder/export.xlsx"));
     const qint64 mark = m_program.mark();
-    ProgramUnderTest::send(sender, QStringLiteral("exportData"), model + QStringLiteral(";/tmp/never-written.xlsx"));
+    ProgramUnderTest::send(sender, QStringLiteral("exportData"), model + QStringLiteral(";") + path);
+    // The export runs inside the dispatch: its one answer is there when the send returns.
     const QList<Message> answers = m_program.messagesSince(mark, QStringLiteral("finishExportData"));
     QCOMPARE(answers.size(), answered ? 1 : 0);
     if (answered) {
         QCOMPARE(answers.first().receiver, sender);
         QCOMPARE(answers.first().context, QStringLiteral("false"));
     }
-    QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/never-written.xlsx")));
+    QVERIFY(!QFileInfo::exists(m_program.workPath(QStringLiteral("no-such-folder"))));
+}
+
+void TestConnectionDispatch::exportPathKeepsItsSemicolons()
+{
+    // Everything after the first ";" is the path; Linux file names may hold ";".
+    const QString path = m_program.workPath(QStringLiteral("records;2023;a.xlsx"));
+    const qint64 mark = m_program.mark();
+    ProgramUnderTest::send(QStringLiteral("PluginCorrect"), QStringLiteral("exportData"), QStringLiteral("LX-48C;") + path);
+    const QList<Message> answers = m_program.messagesSince(mark, QStringLiteral("finishExportData"));
+    QCOMPARE(answers.size(), 1);
+    QCOMPARE(answers.first().context, QStringLiteral("true"));
+    QVERIFY(QFileInfo(path).isFile());
 }
 
 QTEST_MAIN(TestConnectionDispatch)

@@ -2,6 +2,7 @@
 // given to received files.
 #include "connection/bridgescript.h"
 #include "connection/receivedfilename.h"
+#include "comchannel.h"
 #include "connection/serialportname.h"
 
 #include <QDir>
@@ -34,10 +35,15 @@ private slots:
         qputenv("VELMORA_SERIAL_DIR", dir.path().toLocal8Bit());
         QCOMPARE(SerialPortName::resolve(QStringLiteral("COM7")), QStringLiteral("COM7"));
         QCOMPARE(SerialPortName::resolve(QStringLiteral("com7")), QStringLiteral("COM7"));
-        // No link for COM8: the usual Linux device names under /dev, counted from 0.
+        // No link for COM8: the usual Linux devices, counted from 0, opened under /dev even
+        // though the links live elsewhere.
         const QString fallback = SerialPortName::resolve(QStringLiteral("COM8"));
-        QVERIFY2(fallback.startsWith(QLatin1String("tty")) && fallback.endsWith(QLatin1Char('7')),
+        QVERIFY2(fallback.startsWith(QLatin1String("/dev/tty")) && fallback.endsWith(QLatin1Char('7')),
                  qPrintable(fallback));
+        QCOMPARE(ComChannel::devicePathForPort(fallback), fallback);
+        QCOMPARE(ComChannel::devicePathForPort(QStringLiteral("COM7")), dir.filePath(QStringLiteral("COM7")));
+        for (const char* refused : { "/dev/../etc/passwd", "/dev/pts/0", "/etc/passwd" })
+            QVERIFY2(ComChannel::devicePathForPort(QLatin1String(refused)).isEmpty(), refused);
         // Anything that is not COM<n> is passed on for the channel to accept or refuse.
         QCOMPARE(SerialPortName::resolve(QStringLiteral("ttyUSB3")), QStringLiteral("ttyUSB3"));
         QCOMPARE(SerialPortName::resolve(QStringLiteral("COM1/../../etc")), QStringLiteral("COM1/../../etc"));

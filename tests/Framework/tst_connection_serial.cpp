@@ -6,6 +6,9 @@
 #include "audioamplification.h"
 #include "connection/receivedfilename.h"
 
+#include <QThread>
+#include <QTimer>
+
 using namespace connection_test;
 
 namespace {
@@ -40,17 +43,24 @@ private slots:
 
     void choosingConnectsAndKeepsTheLinkAlive();
     void downloadStoresEveryRowBeforeFinishing();
+    void recordsNotStoredAreCounted_data();
+    void recordsNotStoredAreCounted();
+    void cancelMidDownloadKeepsWhatArrived_data();
     void cancelMidDownloadKeepsWhatArrived();
     void linkLossMidDownloadKeepsWhatArrived();
     void lx803Download();
     void singleRequestsAnswerTheirPages();
     void dosimeterDownloadAndTemplate();
+    void dosimeterCancelEndsTheDownload();
     void fileFetch_data();
     void fileFetch();
     void fetchWithoutAFileLinkIsAnsweredAtOnce();
     void unansweredFetchEndsByTheWatchdog();
     void mutedReplyTimesOut();
     void silentInstrumentFailsAfterTheConnectTimer();
+    void cancelledConnectingEndsTheAttempt();
+    void otherModelIsRefused();
+    void replacedLinkReachesNoPage();
     void channelLossTellsEveryPage();
     void liveRequestWithoutALinkIsIgnored();
 
@@ -64,6 +74,7 @@ private:
     ProgramUnderTest m_program;
     std::unique_ptr<InstrumentSim> m_sim;
     QString m_tree;
+    QString m_tree803;
     QString m_simLog;
     TreeCounts m_counts;
 };
@@ -78,6 +89,8 @@ void TestConnectionSerial::initTestCase()
     QCOMPARE(m_counts.records, 40);
     QVERIFY(m_counts.instant > 0);
     QVERIFY(m_counts.sounds > 0);
+    m_tree803 = m_program.workPath(QStringLiteral("tree803-40"));
+    QVERIFY(generateTree(m_tree803, {"--model", "LX-803", "--serial", kSerial, "--generate", "40", "--per-folder", "4"}));
 }
 
 void TestConnectionSerial::cleanupTestCase()
@@ -90,6 +103,7 @@ void TestConnectionSerial::cleanup()
 {
     m_program.endConnection();
     m_sim.reset();
+    m_program.parkSerialPort();
     QFile::remove(m_simLog);
 }
 
@@ -170,7 +184,7 @@ void TestConnectionSerial::downloadStoresEveryRowBeforeFinishing()
                          QStringLiteral("startToReadMeasureData=%1").arg(m_counts.records)};
     for (int i = 1; i <= m_counts.records; ++i)
         expected << QStringLiteral("haveReadMeasureData=%1").arg(i);
-    expected << QStringLiteral("finishReadMeasureData=finishReadMeasureData");
+    expected << QStringLiteral("finishReadMeasureData=0");
     QCOMPARE(progress, expected);
 
     // The download's own file transfers are not answered as fetches the page never asked for.
@@ -190,12 +204,42 @@ void TestConnectionSerial::downloadStoresEveryRowBeforeFinishing()
     QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("instantTime")), m_counts.instant);
 }
 
-void TestConnectionSerial::cancelMidDownloadKeepsWhatArrived()
+void TestConnectionSerial::recordsNotStoredAreCounted_data()
 {
-    startInstrument({"--delay", "40"});
+    QTest::addColumn<QStringList>("fault");
+    QTest::newRow("wrong checksum") << QStringList{"--bad-crc"};
+    QTest::newRow("transfer broken off") << QStringList{"--abort-transfer", "--chunk", "16"};
+}
+
+void TestConnectionSerial::recordsNotStoredAreCounted()
+{
+    QFETCH(QStringList, fault);
+    startInstrument(fault);
     chooseAndConnect();
     const qint64 mark = m_program.mark();
     ProgramUnderTest::send(kMeasure, QStringLiteral("readData"), kModel + QStringLiteral(";readData"));
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("finishReadMeasureData"), 60000));
+    // Every record is gone through, none is stored, and the finish says how many were not.
+    QCOMPARE(reportedRecords(mark), m_counts.records);
+    QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("measureData")), 0);
+    QCOMPARE(m_program.messagesSince(mark, QStringLiteral("finishReadMeasureData")).first().context,
+             QString::number(m_counts.records));
+}
+
+void TestConnectionSerial::cancelMidDownloadKeepsWhatArrived_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::newRow("LX-48C") << kModel;
+    QTest::newRow("LX-803") << QStringLiteral("LX-803");
+}
+
+void TestConnectionSerial::cancelMidDownloadKeepsWhatArrived()
+{
+    QFETCH(QString, model);
+    startInstrument({"--delay", "40"}, model, model == kModel ? m_tree : m_tree803);
+    chooseAndConnect(model);
+    const qint64 mark = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("readData"), model + QStringLiteral(";readData"));
     QVERIFY(m_program.waitFor(mark, QStringLiteral("haveReadMeasureData"), 60000, 5));
     ProgramUnderTest::send(kMeasure, QStringLiteral("giveUpReadMeasureData"), QStringLiteral("giveUpReadMeasureData"));
     QVERIFY(m_program.waitFor(mark, QStringLiteral("finishReadMeasureData"), 15000));
@@ -207,6 +251,11 @@ void TestConnectionSerial::cancelMidDownloadKeepsWhatArrived()
     const int filesAsked = commandTimes(m_simLog, QStringLiteral("file")).size();
     QTest::qWait(1500);
     QCOMPARE(commandTimes(m_simLog, QStringLiteral("file")).size(), filesAsked);
+
+    // The download ended once and no longer blocks the page's next requests.
+    QCOMPARE(m_program.messagesSince(mark, QStringLiteral("finishReadMeasureData")).size(), 1);
+    QVERIFY(!m_program.window()->downloadRunning());
+    QVERIFY(m_program.messagesSince(mark, QStringLiteral("waitForReplayTimeout")).isEmpty());
 
     // The link is released: the keep-alive resumes.
     const int connects = commandTimes(m_simLog, QStringLiteral("connect")).size();
@@ -292,7 +341,7 @@ void TestConnectionSerial::dosimeterDownloadAndTemplate()
     QStringList expected{"startToReadMeasureData=16"};
     for (int i = 1; i <= 16; ++i)
         expected << QStringLiteral("haveReadMeasureData=%1").arg(i);
-    expected << "finishReadMeasureData=finishReadMeasureData";
+    expected << "finishReadMeasureData=0";
     QCOMPARE(progress, expected);
     QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("measureData")), 5);
     // After the records the template is read.
@@ -306,12 +355,32 @@ void TestConnectionSerial::dosimeterDownloadAndTemplate()
     QCOMPARE(results.first().context, QStringLiteral("true"));
 }
 
+void TestConnectionSerial::dosimeterCancelEndsTheDownload()
+{
+    const QString tree = m_program.workPath(QStringLiteral("tree7730-cancel"));
+    QVERIFY(generateTree(tree, {"--model", "KVR7730", "--generate", "5"}));
+    startInstrument({}, QStringLiteral("KVR7730"), tree);
+    chooseAndConnect(QStringLiteral("KVR7730"));
+
+    // The page cancels while the sixteen reads run (they run inside the request).
+    const qint64 mark = m_program.mark();
+    QTimer::singleShot(900, [] {
+        ProgramUnderTest::send(kMeasure, QStringLiteral("giveUpReadMeasureData"), QStringLiteral("giveUpReadMeasureData"));
+    });
+    ProgramUnderTest::send(kMeasure, QStringLiteral("readData"), QStringLiteral("KVR7730;readData"));
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("finishReadMeasureData"), 5000));
+    QCOMPARE(m_program.messagesSince(mark, QStringLiteral("finishReadMeasureData")).size(), 1);
+    QVERIFY(m_program.messagesSince(mark, QStringLiteral("haveReadMeasureData")).size() < 16);
+    QVERIFY(!m_program.window()->downloadRunning());
+}
+
 void TestConnectionSerial::fileFetch_data()
 {
     QTest::addColumn<QString>("devicePath");
     QTest::addColumn<int>("magnification");
     QTest::addColumn<QString>("treeFile");
     QTest::newRow("recording, no magnification") << "/data/0001/REC_0001.wav" << 1 << "data/0001/REC_0001.wav";
+    QTest::newRow("recording, magnification never saved") << "/data/0001/REC_0001.wav" << 0 << "data/0001/REC_0001.wav";
     QTest::newRow("recording, magnified") << "/data/0001/REC_0001.wav" << 2 << "data/0001/REC_0001.wav";
     QTest::newRow("instant data is never amplified") << "/data/0001/Integral_dre.KVR" << 3 << "data/0001/Integral_dre.KVR";
     QTest::newRow("hostile path, no magnification") << "/data/../../../../outside/evil.wav" << 1 << "data/0001/REC_0001.wav";
@@ -323,6 +392,10 @@ void TestConnectionSerial::fileFetch()
     QFETCH(QString, devicePath);
     QFETCH(int, magnification);
     QFETCH(QString, treeFile);
+    // A copy from an earlier row would keep the new one from taking its name.
+    const QDir earlier(m_program.workPath(QStringLiteral("tempFile")));
+    for (const QString& name : earlier.entryList(QDir::Files))
+        QFile::remove(earlier.filePath(name));
     startInstrument({"--alias", devicePath + QLatin1Char('=') + treeFile});
     chooseAndConnect();
     m_program.window()->SlotSetMagnification(magnification);
@@ -343,8 +416,12 @@ void TestConnectionSerial::fileFetch()
     QVERIFY(!QFileInfo::exists(m_program.workPath(QStringLiteral("outside"))));
     QVERIFY(!QFileInfo::exists(QStringLiteral("/outside")));
     const QString original = QDir(m_tree).filePath(treeFile);
-    if (magnification == 1 || !treeFile.endsWith(QLatin1String(".wav"))) {
+    const QString folder = ReceivedFileName::folderPrefix(devicePath, QStringLiteral("data/"));
+    if (magnification <= 1 || !treeFile.endsWith(QLatin1String(".wav"))) {
         QCOMPARE(fileBytes(received.filePath()), fileBytes(original));
+        // A recording is named after its instrument folder whether or not it was amplified.
+        if (treeFile.endsWith(QLatin1String(".wav")))
+            QVERIFY2(received.fileName().startsWith(folder + QLatin1Char('_')), qPrintable(received.fileName()));
     } else {
         // Amplified exactly as the amplifier does it to the instrument's file, and named after its folder.
         QTemporaryDir scratch;
@@ -354,7 +431,6 @@ void TestConnectionSerial::fileFetch()
         const QString expected = QString::fromStdString(amplifier.amplifyAudioFile(copy, magnification, TypeAdd));
         QVERIFY(expected != copy);
         QCOMPARE(fileBytes(received.filePath()), fileBytes(expected));
-        const QString folder = ReceivedFileName::folderPrefix(devicePath, QStringLiteral("data/"));
         QCOMPARE(received.fileName(), folder + QLatin1Char('_') + QFileInfo(expected).fileName());
     }
 }
@@ -415,6 +491,68 @@ void TestConnectionSerial::silentInstrumentFailsAfterTheConnectTimer()
     QCOMPARE(failures.first().receiver, kMeasure);
     QVERIFY(m_program.messagesSince(mark, QStringLiteral("connectInfo")).isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(!m_program.window()->connectionTaskRunning(), 5000);
+}
+
+void TestConnectionSerial::cancelledConnectingEndsTheAttempt()
+{
+    // The instrument answers late: after the user has given up.
+    startInstrument({"--delay", "2500"});
+    ProgramUnderTest::send(QStringLiteral("PluginChoose"), QStringLiteral("ChoseData"), kModel);
+    m_program.endConnection();
+    const qint64 mark = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("connectDevice"), QStringLiteral("connectDevice"));
+    QTest::qWait(500);
+    ProgramUnderTest::send(kMeasure, QStringLiteral("disconnectDevice"), QStringLiteral("disconnectDevice"));
+
+    // Past the connect time limit: neither a failure notice nor a late connection.
+    QTest::qWait(16000);
+    QVERIFY(m_program.messagesSince(mark, QStringLiteral("deviceFailToConnect")).isEmpty());
+    QVERIFY(m_program.messagesSince(mark, QStringLiteral("connectInfo")).isEmpty());
+    QVERIFY(!m_program.window()->connectionTaskRunning());
+
+    // Ready for the next attempt.
+    const qint64 again = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("connectDevice"), QStringLiteral("connectDevice"));
+    QVERIFY(m_program.waitFor(again, QStringLiteral("connectInfo"), 15000, broadcastIds().size()));
+    QVERIFY(m_program.messagesSince(again, QStringLiteral("deviceFailToConnect")).isEmpty());
+}
+
+void TestConnectionSerial::otherModelIsRefused()
+{
+    // An LX-48C on the port while LX-803 is chosen.
+    startInstrument();
+    ProgramUnderTest::send(QStringLiteral("PluginChoose"), QStringLiteral("ChoseData"), QStringLiteral("LX-803"));
+    // The chooser's own attempt is refused as well; the page's request is watched from here.
+    QTest::qWait(2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_program.window()->connectionTaskRunning(), 10000);
+    const qint64 mark = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("connectDevice"), QStringLiteral("connectDevice"));
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("deviceFailToConnect"), 20000));
+    QTest::qWait(4000);  // a keep-alive's worth
+    const QList<Message> failures = m_program.messagesSince(mark, QStringLiteral("deviceFailToConnect"));
+    QCOMPARE(failures.size(), 1);
+    QCOMPARE(failures.first().receiver, kMeasure);
+    QVERIFY(m_program.messagesSince(mark, QStringLiteral("connectInfo")).isEmpty());
+    QVERIFY(m_program.window()->connectedInstrumentNumber().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_program.window()->connectionTaskRunning(), 5000);
+    // The log names the model that answered.
+    QVERIFY(QString::fromUtf8(fileBytes(m_program.workPath(QStringLiteral("log/Communicate.log"))))
+                .contains(QStringLiteral("answered as LX-48C while LX-803 was chosen")));
+}
+
+void TestConnectionSerial::replacedLinkReachesNoPage()
+{
+    startInstrument();
+    ProgramUnderTest::send(QStringLiteral("PluginChoose"), QStringLiteral("ChoseData"), kModel);
+    // The instrument answers while the window is busy, so the answer waits in the queue...
+    QThread::msleep(1500);
+    const qint64 mark = m_program.mark();
+    // ... behind the switch that replaces the connection.
+    ProgramUnderTest::send(kMeasure, QStringLiteral("switchDevice"), QStringLiteral("switchDevice"));
+    QTest::qWait(1500);
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("clearUI"), 1000, broadcastIds().size()));
+    QVERIFY(m_program.messagesSince(mark, QStringLiteral("connectInfo")).isEmpty());
+    QVERIFY(m_program.window()->connectedInstrumentNumber().isEmpty());
 }
 
 void TestConnectionSerial::channelLossTellsEveryPage()

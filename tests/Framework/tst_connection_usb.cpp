@@ -3,7 +3,9 @@
 #include "connectionfixture.h"
 
 #include <QElapsedTimer>
+#include <QMutex>
 #include <QThread>
+#include <QTimer>
 
 using namespace connection_test;
 
@@ -37,6 +39,9 @@ private slots:
     void bridgeFailureIsReported();
     void lossReportOfAnEndedConnectionSparesTheNext();
     void mutedFolderRequestEndsTheDownload();
+    void calibrationCancelStopsTheLoop();
+    // Ends the program: the last test.
+    void closingEndsTheConnectionBeforeRemovingItsFiles();
 
 private:
     void startInstrument(const QStringList& extra = {});
@@ -68,6 +73,8 @@ void TestConnectionUsb::cleanupTestCase()
 
 void TestConnectionUsb::cleanup()
 {
+    if (!m_program.running())
+        return;
     m_program.endConnection();
     m_sim.reset();
 }
@@ -214,6 +221,73 @@ void TestConnectionUsb::mutedFolderRequestEndsTheDownload()
     QVERIFY(m_program.waitFor(download, QStringLiteral("waitForReplayTimeout"), 15000));
     // The timed-out download is over: a file request afterwards is not refused as "download running".
     QTRY_VERIFY_WITH_TIMEOUT(!m_program.window()->downloadRunning(), 5000);
+}
+
+void TestConnectionUsb::calibrationCancelStopsTheLoop()
+{
+    writeWorkingBridge();
+    startInstrument({"--delay", "400"});
+    const qint64 connecting = m_program.mark();
+    ProgramUnderTest::send(QStringLiteral("PluginChoose"), QStringLiteral("ChoseData"), kModel);
+    QVERIFY(m_program.waitFor(connecting, QStringLiteral("connectInfo"), 20000, broadcastIds().size()));
+
+    // The calibration page cancels while the loop waits for the first record.
+    const qint64 mark = m_program.mark();
+    QTimer::singleShot(600, [] {
+        ProgramUnderTest::send(QStringLiteral("PluginCorrect"), QStringLiteral("giveUpReadCorrectData"), QVariant());
+    });
+    ProgramUnderTest::send(QStringLiteral("PluginCorrect"), QStringLiteral("readCalibrationData"), QVariant());
+    QCOMPARE(m_program.messagesSince(mark, QStringLiteral("startToReadCorrectData")).size(), 1);
+    const int total = m_program.messagesSince(mark, QStringLiteral("startToReadCorrectData")).first().context.toInt();
+    QVERIFY(total > 1);
+    QVERIFY2(m_program.messagesSince(mark, QStringLiteral("haveReadCorrectData")).size() < total,
+             "the cancel did not end the loop");
+}
+
+namespace {
+
+QStringList g_debugLines;
+QMutex g_debugMutex;
+
+void keepDebugLine(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    QMutexLocker locker(&g_debugMutex);
+    g_debugLines << text;
+}
+
+int lineWith(const QString& text)
+{
+    for (int i = 0; i < g_debugLines.size(); ++i) {
+        if (g_debugLines.at(i).contains(text))
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+void TestConnectionUsb::closingEndsTheConnectionBeforeRemovingItsFiles()
+{
+    // A connection task still in its bridge script when the program ends: longer than the
+    // module's own wait for the tasks.
+    writeWorkingBridge();
+    QFile open(QDir(toolDir()).filePath(QStringLiteral("openTcpConnect.sh")));
+    QVERIFY(open.open(QIODevice::WriteOnly));
+    open.write("#!/bin/sh\nsleep 5\necho 'Broadcast completed: result=0'\necho usbStart\n");
+    open.close();
+    startInstrument();
+    ProgramUnderTest::send(QStringLiteral("PluginChoose"), QStringLiteral("ChoseData"), kModel);
+    QVERIFY(m_program.window()->connectionTaskRunning());
+
+    // The task may still write received files into tempFile/: it ends before that goes.
+    qInstallMessageHandler(keepDebugLine);
+    m_program.stop();
+    qInstallMessageHandler(nullptr);
+    QMutexLocker locker(&g_debugMutex);
+    const int taskEnd = lineWith(QStringLiteral("通信驱动线程关闭"));
+    const int removal = lineWith(QStringLiteral("删除临时文件夹"));
+    QVERIFY2(taskEnd >= 0 && removal >= 0, qPrintable(g_debugLines.join(QLatin1Char('\n'))));
+    QVERIFY2(taskEnd < removal, qPrintable(g_debugLines.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestConnectionUsb)

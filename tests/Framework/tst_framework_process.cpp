@@ -1,6 +1,7 @@
 // The real program, started headless in temporary folders with the probe plug-ins.
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,13 +33,22 @@ QStringList uiLogLines(const QString& workDir)
 class Program
 {
 public:
-    Program(const QString& keyDir)
+    // The program works in its own temporary folder ($VELMORA_HOME); `environment` changes the
+    // variables it starts with (an empty value removes the variable).
+    explicit Program(const QString& keyDir, const QMap<QString, QString>& environment = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TMPDIR"), keyDir);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("VELMORA_HOME"), m_work.path());
+        for (auto it = environment.cbegin(); it != environment.cend(); ++it) {
+            if (it.value().isEmpty())
+                env.remove(it.key());
+            else
+                env.insert(it.key(), it.value());
+        }
         m_process.setProcessEnvironment(env);
-        m_process.setWorkingDirectory(m_work.path());
+        m_process.setWorkingDirectory(m_start.path());
         m_process.setProgram(qEnvironmentVariable("VELMORA_PROGRAM"));
     }
     ~Program()
@@ -51,6 +61,8 @@ public:
 
     void start() { m_process.start(); }
     QString work() const { return m_work.path(); }
+    // The folder the program is started from.
+    QString startFolder() const { return m_start.path(); }
     QProcess& process() { return m_process; }
     bool started() const { return uiLogLines(m_work.path()).contains(QStringLiteral("模块程序初始化结束")); }
     bool refused()
@@ -68,6 +80,7 @@ public:
 
 private:
     QTemporaryDir m_work;
+    QTemporaryDir m_start;
     QProcess m_process;
     QByteArray m_stderr;
 };
@@ -84,6 +97,8 @@ private slots:
     void oneCopyRuns_data();
     void oneCopyRuns();
     void staleSegmentIsRecovered();
+    void worksInTheDataFolder_data();
+    void worksInTheDataFolder();
 
 private:
     QTemporaryDir m_keys;
@@ -197,6 +212,38 @@ void TestFrameworkProcess::staleSegmentIsRecovered()
     next.signal(SIGTERM);
     QVERIFY(next.finish());
     QCOMPARE(next.process().exitCode(), 0);
+}
+
+void TestFrameworkProcess::worksInTheDataFolder_data()
+{
+    // Where the files must land, relative to a scratch folder, and the variables that lead there.
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QString>("xdgDataHome");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("VELMORA_HOME") << "velmora-home" << "xdg" << "velmora-home";
+    QTest::newRow("XDG_DATA_HOME") << "" << "xdg" << "xdg/Velmora";
+    QTest::newRow("neither: ~/.local/share") << "" << "" << "user/.local/share/Velmora";
+}
+
+void TestFrameworkProcess::worksInTheDataFolder()
+{
+    QFETCH(QString, home);
+    QFETCH(QString, xdgDataHome);
+    QFETCH(QString, expected);
+    QTemporaryDir scratch;
+    const QDir root(scratch.path());
+    const auto under = [&root](const QString& name) { return name.isEmpty() ? QString() : root.filePath(name); };
+    Program program(m_keys.path(), { { "VELMORA_HOME", under(home) },
+                                     { "XDG_DATA_HOME", under(xdgDataHome) },
+                                     { "HOME", root.filePath(QStringLiteral("user")) } });
+    program.start();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(root.filePath(expected + QStringLiteral("/log/UI.log"))), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(root.filePath(expected + QStringLiteral("/velmora.db"))), 60000);
+    program.signal(SIGTERM);
+    QVERIFY(program.finish());
+    QCOMPARE(program.process().exitCode(), 0);
+    // Nothing lands in the folder it was started from.
+    QCOMPARE(QDir(program.startFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 QTEST_MAIN(TestFrameworkProcess)

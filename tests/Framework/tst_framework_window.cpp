@@ -96,6 +96,7 @@ private slots:
     void readUrl();
     void languageSwitchReplacesTheTranslation();
     void dragAndDoubleClick();
+    void closeAsksFirst_data();
     void closeAsksFirst();
     void delDir_data();
     void delDir();
@@ -416,9 +417,23 @@ void TestFrameworkWindow::drag(const QPoint& from, const QPoint& by)
     sendMouse(QEvent::MouseButtonRelease, from + by, Qt::LeftButton);
 }
 
+void TestFrameworkWindow::closeAsksFirst_data()
+{
+    QTest::addColumn<bool>("byWindowManager");
+    QTest::newRow("window manager close") << true;
+    QTest::newRow("close button") << false;
+}
+
 void TestFrameworkWindow::closeAsksFirst()
 {
-    QTest::mouseClick(button("btnClose"), Qt::LeftButton);
+    QFETCH(bool, byWindowManager);
+    if (byWindowManager) {
+        // The desktop's close (Alt+F4) arrives as a close event: the window stays.
+        QVERIFY(!window()->close());
+        QVERIFY(window()->isVisible());
+    } else {
+        QTest::mouseClick(button("btnClose"), Qt::LeftButton);
+    }
     QWidget* dialog = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (widget->objectName() == QLatin1String("myMessageDialog") && widget->isVisible())
@@ -429,7 +444,8 @@ void TestFrameworkWindow::closeAsksFirst()
     QTRY_VERIFY(RtMaskLayer::Instance()->isVisible());
     QCOMPARE(RtMaskLayer::Instance()->parentWidget(), window());
 
-    // The answer arrives while an event loop runs: "no" leaves it running, "yes" quits.
+    // The answer arrives while an event loop runs: "no" leaves it running, "yes" quits (asked
+    // last: no event loop runs once the application quits).
     auto answer = [dialog](bool confirmed) {
         QEventLoop loop;
         QTimer::singleShot(0, dialog, [dialog, confirmed] {
@@ -439,7 +455,8 @@ void TestFrameworkWindow::closeAsksFirst()
         return loop.exec();
     };
     QCOMPARE(answer(false), 1);
-    QCOMPARE(answer(true), 0);
+    if (!byWindowManager)
+        QCOMPARE(answer(true), 0);
     dialog->hide();
     QVERIFY(!RtMaskLayer::Instance()->isVisible());
 }

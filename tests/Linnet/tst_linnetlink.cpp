@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTest>
+
+#include <csignal>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -306,6 +308,8 @@ private slots:
     void malformedFramesAreSkipped();
     void delayedRepliesKeepTheirOrder();
     void runOnceWaitsForInput();
+    void simulatorRemovesItsPtyLinkOnExit_data();
+    void simulatorRemovesItsPtyLinkOnExit();
 };
 
 void TestLinnetLink::initTestCase()
@@ -798,6 +802,29 @@ void TestLinnetLink::runOnceWaitsForInput()
         device.runOnce();
     QVERIFY2(clock.elapsed() >= 80, qPrintable(QString::number(clock.elapsed())));
     device.stopDevice();
+}
+
+void TestLinnetLink::simulatorRemovesItsPtyLinkOnExit_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+}
+
+void TestLinnetLink::simulatorRemovesItsPtyLinkOnExit()
+{
+    // A link left behind would lead a later program to whatever terminal reuses the number.
+    QFETCH(int, signalNumber);
+    QTemporaryDir work;
+    const QString link = work.filePath(QStringLiteral("COM3"));
+    QProcess sim;
+    sim.start(InstrumentSim::program(), { "--model", "LX-48C", "--pty", link });
+    QVERIFY(sim.waitForReadyRead(20000));
+    QVERIFY(QFileInfo(link).isSymLink());
+    ::kill(static_cast<pid_t>(sim.processId()), signalNumber);
+    QVERIFY(sim.waitForFinished(10000));
+    QCOMPARE(sim.exitStatus(), QProcess::NormalExit);
+    QVERIFY(!QFileInfo(link).isSymLink());
 }
 
 QTEST_MAIN(TestLinnetLink)

@@ -9,6 +9,9 @@
 #include "pluginsmanager.h"
 
 #include "iview.h"
+#include "winmain.h"
+
+#include <QApplication>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +33,7 @@ private slots:
     void cleanupTestCase();
 
     void chooseConnectAndReadAuthorisation();
+    void questionsSitOverTheWindowsCentre();
 
 private:
     QWidget* page(const char* pluginId) const;
@@ -105,6 +109,25 @@ void tst_PanelsEndToEnd::chooseConnectAndReadAuthorisation()
     QCOMPARE(find<QLineEdit>("PluginBaseInfo", "edit_SoftWareVeison")->text(), QStringLiteral("V2.3.1"));
     QCOMPARE(find<QLineEdit>("PluginBaseInfo", "edit_Ini_function")->text(), QStringLiteral("已授权"));
     QCOMPARE(find<QLineEdit>("PluginBaseInfo", "edit_FFT_function")->text(), QStringLiteral("未授权"));
+}
+
+void tst_PanelsEndToEnd::questionsSitOverTheWindowsCentre()
+{
+    QWidget* window = winMain::getInstance().data();
+    window->move(137, 91);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    // The disconnect question of the connected base-information page (the failure notice is the
+    // same box): over the middle of the main window, not of the page that owns it.
+    find<QPushButton>("PluginBaseInfo", "btn_switch")->click();
+    QWidget* question = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("myMessageDialog") && widget->isVisible())
+            question = widget;
+    }
+    QVERIFY(question);
+    const QPoint offset = question->frameGeometry().center() - window->frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
 }
 
 QTEST_MAIN(tst_PanelsEndToEnd)

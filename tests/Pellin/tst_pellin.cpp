@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTranslator>
 
 namespace {
@@ -60,6 +62,7 @@ private slots:
     void authInfo_data();
     void authInfo();
     void clearing();
+    void newInstrumentEmptiesThePanel();
     void languageChange();
 
 private:
@@ -424,13 +427,32 @@ void tst_Pellin::clearing()
     QCOMPARE(child<QLabel>("lab_mgs1")->text(), QStringLiteral("未连接"));
 }
 
+void tst_Pellin::newInstrumentEmptiesThePanel()
+{
+    const QJsonObject json { { "instrumentSerialType", "LX-803" }, { "instrumentSerialNumber", "0080301" }, { "total", true } };
+    const auto productNum = [this] { return child<QLineEdit>("edit_productNum")->text(); };
+    connectBar("LX-803;0080301");
+    send("authInfo", json);
+    QCOMPARE(productNum(), QStringLiteral("0080301"));
+
+    // The keep-alive repeats the same instrument's "connectInfo": what was read stays.
+    connectBar("LX-803;0080301");
+    QCOMPARE(productNum(), QStringLiteral("0080301"));
+
+    // Another instrument: the bar and the panel never show two different ones.
+    connectBar("LX-48C;0012345");
+    QCOMPARE(child<QLabel>("lab_insNum")->text(), QStringLiteral("0012345"));
+    QVERIFY(productNum().isEmpty());
+    QCOMPARE(child<QLineEdit>("edit_Ini_function")->text(), QStringLiteral("未授权"));
+}
+
 void tst_Pellin::languageChange()
 {
     QTranslator english;
     QVERIFY(english.load(QDir(qEnvironmentVariable("VELMORA_LANGUAGE_DIR")).filePath("en.qm")));
 
-    send("authInfo", QJsonObject { { "instrumentSerialNumber", "0012345" }, { "total", true } });
     connectBar("KVR3380;0012345");
+    send("authInfo", QJsonObject { { "instrumentSerialNumber", "0012345" }, { "total", true } });
     device()->m_instrumentName = QStringLiteral("KVR3380");
     device()->m_instrumentNum = QStringLiteral("0012345");
 
@@ -446,6 +468,18 @@ void tst_Pellin::languageChange()
     const QString numberText = child<QLineEdit>("edit_productNum")->text();
     const QString statusText = child<QLabel>("lab_mgs1")->text();
     const QString insNum = child<QLabel>("lab_insNum")->text();
+    // The longer English captions move every value field of a section alike.
+    const auto valueColumns = [this](const QStringList& edits) {
+        QSet<int> columns;
+        for (const QString& name : edits) {
+            QLineEdit* edit = child<QLineEdit>(qPrintable(name));
+            edit->parentWidget()->layout()->activate();
+            columns.insert(edit->mapTo(m_panel.page, QPoint(0, 0)).x());
+        }
+        return columns.size();
+    };
+    const int infoColumns = valueColumns(kInfoEdits);
+    const int functionColumns = valueColumns(kFunctionEdits);
     qApp->removeTranslator(&english);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
 
@@ -455,6 +489,8 @@ void tst_Pellin::languageChange()
     QCOMPARE(statusText, QStringLiteral("Connected"));
     QCOMPARE(authorisedText, QStringLiteral("Authorised"));
     QCOMPARE(numberText, QStringLiteral("0012345"));
+    QCOMPARE(infoColumns, 1);
+    QCOMPARE(functionColumns, 1);
     QCOMPARE(child<QLineEdit>("edit_Ini_function")->styleSheet(), kAuthorisedStyle);
     QCOMPARE(child<QLineEdit>("edit_Ini_function")->text(), QStringLiteral("已授权"));
 }

@@ -79,7 +79,7 @@ void TestDialogs::messageDialogLook_data()
     QTest::addColumn<int>("style");
     QTest::addColumn<QString>("icon");
     QTest::addColumn<bool>("cancelShown");
-    QTest::newRow("red, two buttons") << 0 << ":/images/messagebox/warning.png" << true;
+    QTest::newRow("question, two buttons") << 0 << ":/images/messagebox/answer.png" << true;
     QTest::newRow("red, one button") << 1 << ":/images/messagebox/warning.png" << false;
     QTest::newRow("blue, one button") << 2 << ":/images/messagebox/info.png" << false;
 }

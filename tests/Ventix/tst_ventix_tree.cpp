@@ -176,6 +176,16 @@ void TestTree::checkedRowSurvivesRebuild()
     QCOMPARE(checkedName(tree), kIntegral + "/1/1OCT");
     QCOMPARE(tree.recoverTreeListState(), (QMap<QString, QString>{{kIntegral, "1/1OCT"}}));
 
+    // A rebuild that lacks the chosen row (a shorter function list) leaves the map alone, so a
+    // later rebuild with the row shows it again.
+    listMember shorter = measureModel();
+    shorter.setStringList(kIntegral, {"总值数据", "统计数据"});
+    tree.setInstrument(&shorter);
+    QCOMPARE(tree.m_checkedItemMap, (QMap<QString, QString>{{kIntegral, "1/1OCT"}}));
+    QCOMPARE(tree.recoverTreeListState(), (QMap<QString, QString>{{kIntegral, "1/1OCT"}}));
+    tree.setInstrument(&model);
+    QCOMPARE(checkedName(tree), kIntegral + "/1/1OCT");
+
     // The one-title form finds the row under whichever title holds it.
     tree.setItemChecked("统计数据");
     QCOMPARE(tree.m_checkedItemMap, (QMap<QString, QString>{{kIntegral, "统计数据"}}));
@@ -198,12 +208,13 @@ void TestTree::checkedRowFollowsPlaceAcrossLanguages()
     QCOMPARE(tree.recoverTreeListState(), (QMap<QString, QString>{{"Integral data", "Statistics"}}));
     QCOMPARE(checkedName(tree), QStringLiteral("Integral data/Statistics"));
 
-    // A page that translates only the title still gets its row back, named as now shown.
+    // A page that translates only the title sees the row at the same place, and the map keeps
+    // what the page put there.
     tree.m_checkedItemMap.clear();
     tree.m_checkedItemMap.insert(kIntegral, "Statistics");
     tree.setInstrument(&chinese);
     QCOMPARE(checkedName(tree), kIntegral + "/统计数据");
-    QCOMPARE(tree.m_checkedItemMap, (QMap<QString, QString>{{kIntegral, "统计数据"}}));
+    QCOMPARE(tree.m_checkedItemMap, (QMap<QString, QString>{{kIntegral, "Statistics"}}));
 }
 
 QTEST_MAIN(TestTree)

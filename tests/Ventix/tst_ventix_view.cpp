@@ -57,6 +57,7 @@ private slots:
     void titleIsKept();
     void showTotastResult_data();
     void showTotastResult();
+    void showTotastOutlivedByTheBox();
     void popupDragsByTitleOnly();
     void popupCloseButtonOnlySignals();
     void messageBoxLayout_data();
@@ -139,6 +140,21 @@ void TestView::showTotastResult()
     QCOMPARE(view.ShowTotast(TOTAST_ANSWER, "t", "m", "d"), expected);
     QVERIFY(maskShownMeanwhile);
     QVERIFY(!maskOf(&view)->isVisible());
+}
+
+void TestView::showTotastOutlivedByTheBox()
+{
+    // The view goes away while its box is open (its page was closed meanwhile).
+    auto* view = new BaseView;
+    view->resize(400, 300);
+    view->show();
+    whenModalBoxOpens([&view](QWidget* box) {
+        delete view;
+        view = nullptr;
+        answer(box, "_btnOK");
+    });
+    QCOMPARE(view->ShowTotast(TOTAST_ANSWER, "t", "m", "d"), 1);
+    QVERIFY(!view);
 }
 
 void TestView::popupDragsByTitleOnly()

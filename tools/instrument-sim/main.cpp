@@ -8,8 +8,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QSocketNotifier>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
@@ -19,23 +19,31 @@
 
 namespace {
 
-int quitPipe[2] = { -1, -1 };
+int g_signalPipe[2] = { -1, -1 };
 
-void quitOnSignal(int)
+// SIGTERM and SIGINT end the event loop, so the link (and its --pty symlink) is removed on the
+// way out instead of being left behind for the next program to open, and the closing figures
+// still get printed.
+void quitOnTermination()
 {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(quitPipe[1], &byte, 1);
-}
-
-// SIGTERM and SIGINT end the event loop, so the closing figures still get printed.
-void quitOnTermination(QCoreApplication& app)
-{
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, quitPipe) != 0)
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
         return;
-    auto* notifier = new QSocketNotifier(quitPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
-    std::signal(SIGTERM, quitOnSignal);
-    std::signal(SIGINT, quitOnSignal);
+    auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+        char byte = 0;
+        if (::read(g_signalPipe[1], &byte, 1) >= 0)
+            QCoreApplication::quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = [](int) {
+        const char byte = 1;
+        // Only async-signal-safe calls here; the loop does the rest.
+        [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[0], &byte, 1);
+    };
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
 }
 
 } // namespace
@@ -116,6 +124,8 @@ int main(int argc, char* argv[])
         return 2;
     }
 
+    // Before the link exists, so a signal right after its "PTY" line finds the handler.
+    quitOnTermination();
     SimLink link;
     QString error;
     const bool ok = parser.isSet(tcp) ? link.listenTcp(parser.value(tcp), &error) : link.openPty(parser.value(pty), &error);
@@ -146,7 +156,6 @@ int main(int argc, char* argv[])
             closeLater();
         }
     }
-    quitOnTermination(app);
     const int status = app.exec();
     // The bytes that crossed the link, for benchmarks that compare them with the payload.
     std::printf("WIRE sent %lld received %lld busy-us %lld\n", static_cast<long long>(link.bytesSent()),

@@ -61,11 +61,11 @@
     </message>
     <message>
         <source>尝试连接到设备时出错。</source>
-        <translation>An error occurred while connecting to the device.</translation>
+        <translation>Could not connect to the instrument.</translation>
     </message>
     <message>
         <source>请检查连接并重试。</source>
-        <translation>Please check the connection and try again.</translation>
+        <translation>Check the connection and try again.</translation>
     </message>
     <message>
         <source>仪器响应超时，请重试。</source>

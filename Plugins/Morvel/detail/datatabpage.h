@@ -9,7 +9,6 @@
 class MyTabWidget;
 class dataDisplayView;
 class measureDataTable;
-class QGridLayout;
 
 namespace Ui {
 class dataTabPage;

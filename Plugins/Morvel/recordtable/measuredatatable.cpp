@@ -11,6 +11,7 @@
 #include "recordcolumns.h"
 #include "recordreader.h"
 #include "recordsort.h"
+#include "sqliterows.h"
 #include "ui_measuredatatable.h"
 
 #include <QCoreApplication>
@@ -259,6 +260,8 @@ void measureDataTable::UpdateTable(int startRow, int endRow)
     });
     while (ui->tableWidget_left->rowCount() < EachRows_)
         ui->tableWidget_left->insertRow(ui->tableWidget_left->rowCount());
+    // Once per page rather than once per row: the widths come out the same.
+    ui->tableWidget_left->resizeColumnsToContents();
 }
 
 void measureDataTable::writeRow(const QStringList& texts, int row)
@@ -268,7 +271,6 @@ void measureDataTable::writeRow(const QStringList& texts, int row)
         item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         ui->tableWidget_left->setItem(row, column, item);
     }
-    ui->tableWidget_left->resizeColumnsToContents();
 }
 
 // A row holds exactly what its header shows: each cell is looked up by its column's label.
@@ -326,18 +328,41 @@ void measureDataTable::ClearMyTablewidget()
 
 // ---- reading --------------------------------------------------------------------------------
 
+// Appends to list a record for each row of the select whose place passes keepPlace. Rows come
+// straight from SQLite where the connection allows it, otherwise through CDataBase.
+template <class Record>
+void measureDataTable::appendRows(QList<Record*>& list, const QString& sql, const QMap<QVariant, QVariant>& values,
+                                  const std::function<bool(const QString&)>& keepPlace)
+{
+    SqliteRows rows(m_pDB->connectionName(), sql, values);
+    if (rows.isValid()) {
+        const RecordRowParser<Record> parser([&rows](const QString& name) { return rows.indexOf(name); });
+        const int placeColumn = rows.indexOf(QStringLiteral("measurePlace"));
+        while (rows.next()) {
+            if (!keepPlace || keepPlace(rows.text(placeColumn)))
+                list.append(parser.parse(rows));
+        }
+        return;
+    }
+    QSqlQuery query = m_pDB->searchData(sql, values);
+    const QSqlRecord columns = query.record();
+    const RecordRowParser<Record> parser(columns);
+    const int placeColumn = columns.indexOf(QStringLiteral("measurePlace"));
+    while (query.next()) {
+        if (!keepPlace || keepPlace(query.value(placeColumn).toString()))
+            list.append(parser.parse(query));
+    }
+}
+
 template <class Record> int measureDataTable::readKind(QList<Record*>& list, const QString& kindCode)
 {
     int count = 0;
     if (m_pDB) {
         qDeleteAll(list);
         list.clear();
-        QSqlQuery query = m_pDB->searchData(
-            QStringLiteral("select * from measureData where dataType=:dataType AND channel=:channel"),
-            binds({{":dataType", kindCode}, {":channel", DeviceManager::GetInstance()->m_currentChannel}}));
-        const RecordRowParser<Record> parser(query.record());
-        while (query.next())
-            list.append(parser.parse(query));
+        appendRows(list, QStringLiteral("select * from measureData where dataType=:dataType AND channel=:channel"),
+                   binds({{":dataType", kindCode}, {":channel", DeviceManager::GetInstance()->m_currentChannel}}),
+                   {});
         InitTable(EachRows_, list.size());
         count = list.size();
     }
@@ -420,22 +445,19 @@ void measureDataTable::getDataFormDBWhereTime(QDateTime beginTime, QDateTime end
 {
     if (!m_pDB)
         return;
-    QSqlQuery query = m_pDB->searchData(
-        QStringLiteral("select * from measureData WHERE dataType=:dataType AND ( measureTime BETWEEN "
-                       ":beginTime AND :endTime) AND channel=:channel order by measureTime desc"),
-        binds({{":dataType", kindCodeOf(m_pageType)},
-               {":beginTime", beginTime},
-               {":endTime", endTime},
-               {":channel", DeviceManager::GetInstance()->m_currentChannel}}));
-    const int placeColumn = query.record().indexOf(QStringLiteral("measurePlace"));
+    const QString sql = QStringLiteral(
+        "select * from measureData WHERE dataType=:dataType AND ( measureTime BETWEEN "
+        ":beginTime AND :endTime) AND channel=:channel order by measureTime desc");
+    const QMap<QVariant, QVariant> values = binds({{":dataType", kindCodeOf(m_pageType)},
+                                                   {":beginTime", beginTime},
+                                                   {":endTime", endTime},
+                                                   {":channel", DeviceManager::GetInstance()->m_currentChannel}});
+    const auto keepPlace = [&measurePlace](const QString& place) {
+        return place.contains(measurePlace, Qt::CaseSensitive);
+    };
     int count = 0;
     forKindList([&](auto& list) {
-        using Record = std::remove_pointer_t<typename std::decay_t<decltype(list)>::value_type>;
-        const RecordRowParser<Record> parser(query.record());
-        while (query.next()) {
-            if (query.value(placeColumn).toString().contains(measurePlace, Qt::CaseSensitive))
-                list.append(parser.parse(query));
-        }
+        appendRows(list, sql, values, keepPlace);
         count = list.size();
     });
     InitTable(EachRows_, count);

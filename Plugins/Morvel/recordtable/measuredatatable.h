@@ -9,6 +9,9 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+
+#include <functional>
 
 class CDataBase;
 class FileRequestWait;
@@ -148,6 +151,9 @@ private:
     void clearLists();
     // Runs f on the record list of the page's own kind (not at all for a kind outside 0..7).
     template <class F> void forKindList(F&& f);
+    template <class Record>
+    void appendRows(QList<Record*>& list, const QString& sql, const QMap<QVariant, QVariant>& values,
+                    const std::function<bool(const QString&)>& keepPlace);
     template <class Record> int readKind(QList<Record*>& list, const QString& kindCode);
     void redrawCurrentPage();
     void fillChannelBox(const QString& word);

@@ -34,17 +34,12 @@ qint64 storedDateTimeKey(const QString& text)
     return ((((qint64(year) * 100 + month) * 100 + day) * 100 + hour) * 100 + minute) * 100 + second;
 }
 
-QString storedDateTimeText(const QVariant& value)
+QString storedDateTimeText(const QString& text)
 {
-    if (value.isNull())
-        return QString();
-    const QString text = value.toString();
     if (text.isEmpty() || storedDateTimeKey(text) >= 0)
         return text;
-    // Another form the database may hand back (a date-time value, ISO text with 'T').
-    QDateTime dateTime = value.toDateTime();
-    if (!dateTime.isValid())
-        dateTime = QDateTime::fromString(text, Qt::ISODate);
+    // Another form a date-time may have been written in (ISO text with 'T', with a time zone).
+    const QDateTime dateTime = QDateTime::fromString(text, Qt::ISODate);
     return dateTime.isValid() ? dateTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : QString();
 }
 

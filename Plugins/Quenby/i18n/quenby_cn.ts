@@ -12,7 +12,7 @@
         <translation>选择设备型号</translation>
     </message>
     <message>
-        <source>The device model name can be found at the product label.</source>
+        <source>The device model name can be found on the product label.</source>
         <translation>设备型号名称可在产品标签上找到。</translation>
     </message>
     <message>

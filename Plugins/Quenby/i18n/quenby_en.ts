@@ -12,8 +12,8 @@
         <translation>Select your device model</translation>
     </message>
     <message>
-        <source>The device model name can be found at the product label.</source>
-        <translation>The device model name can be found at the product label.</translation>
+        <source>The device model name can be found on the product label.</source>
+        <translation>The device model name can be found on the product label.</translation>
     </message>
     <message>
         <source>LX-48C</source>

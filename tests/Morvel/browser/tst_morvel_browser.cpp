@@ -154,7 +154,8 @@ private slots:
     void fileChecks();
     void failedFetchYieldsNothing_data();
     void failedFetchYieldsNothing();
-    void disconnectMidWaitStopsTheClick();
+    void stopMidWaitEndsTheClick_data();
+    void stopMidWaitEndsTheClick();
     void inputDuringAWaitIsIgnored();
     void destroyedMidWait();
     void localFiles();
@@ -626,8 +627,16 @@ void TestBrowser::failedFetchYieldsNothing()
     QVERIFY(!view->fileWait()->isWaiting());
 }
 
-void TestBrowser::disconnectMidWaitStopsTheClick()
+void TestBrowser::stopMidWaitEndsTheClick_data()
 {
+    QTest::addColumn<bool>("disconnect");
+    QTest::newRow("disconnect: the request fails, the rest is skipped") << true;
+    QTest::newRow("stop: the running request ends, the rest is skipped") << false;
+}
+
+void TestBrowser::stopMidWaitEndsTheClick()
+{
+    QFETCH(bool, disconnect);
     addInstant(1, 1, "3;4", "TOTAL_DRE", "M1", "2023-05-01 10:00:00", "", jsonOfLength(120));
     addSound(3, 1, "/data/0001/REC_0003.wav", "M1", "2023-05-01 10:00:00", "");
     addSound(4, 1, "/data/0001/REC_0004.wav", "M1", "2023-05-01 10:00:00", "");
@@ -635,24 +644,31 @@ void TestBrowser::disconnectMidWaitStopsTheClick()
     view->readDataFromDB();
     FakeRelay relay(view.get());
     relay.answers.insert("/data/0001/REC_0003.wav", Answer{false, QString(), true});
-    // What the measurement page does on a disconnect: fail the request, then stop the rest.
-    relay.onAsk = [&view](const QString&) {
-        QTimer::singleShot(50, view.get(), [&view] {
-            view->setReadFileFromDeviceReplay(true, QString());
-            view->setStopReadFile();
+    // On a disconnect the measurement page fails the request, then stops the rest.
+    const QString answer = m_wavLocal;
+    relay.onAsk = [&view, disconnect, answer](const QString&) {
+        QTimer::singleShot(50, view.get(), [&view, disconnect, answer] {
+            if (disconnect) {
+                view->setReadFileFromDeviceReplay(true, QString());
+                view->setStopReadFile();
+            } else {
+                view->setStopReadFile();
+                view->setReadFileFromDeviceReplay(false, answer);
+            }
         });
     };
     click(view.get(), 0);
     QCOMPARE(relay.asked, QStringList{"/data/0001/REC_0003.wav"});
-    QVERIFY(view->player()->recordings().isEmpty());
+    QCOMPARE(view->player()->recordings(), disconnect ? QStringList{} : QStringList{m_wavLocal});
     QVERIFY(!view->isBusy());
 
-    // The next click asks again from the start.
+    // The next click asks for what is still missing.
     relay.onAsk = nullptr;
     relay.answers.insert("/data/0001/REC_0003.wav", Answer{false, m_wavLocal, false});
     relay.asked.clear();
     click(view.get(), 0);
-    QCOMPARE(relay.asked, (QStringList{"/data/0001/REC_0003.wav", "/data/0001/REC_0004.wav"}));
+    QCOMPARE(relay.asked, disconnect ? (QStringList{"/data/0001/REC_0003.wav", "/data/0001/REC_0004.wav"})
+                                     : QStringList{"/data/0001/REC_0004.wav"});
 }
 
 void TestBrowser::inputDuringAWaitIsIgnored()
@@ -771,6 +787,9 @@ void TestBrowser::playerButtonsPlayTheChosenEntryOnce()
     QCOMPARE(list(view.get())->currentRow(), 0);
     QCOMPARE(given, (QStringList{two, one}));
     last->click(); // at the first entry: nothing
+    QCOMPARE(given, (QStringList{two, one}));
+    // Play on the open entry keeps its recording loaded (and where it was) instead of loading it again.
+    view->player()->findChild<QPushButton*>("btn_play")->click();
     QCOMPARE(given, (QStringList{two, one}));
     QCOMPARE(media->media().request().url().toLocalFile(), one);
 }

@@ -3,6 +3,7 @@
 
 #include "datahistogram.h"
 #include "devicemanager.h"
+#include "musicdialog.h"
 #include "myecharts.h"
 #include "statconttable.h"
 
@@ -88,6 +89,8 @@ private slots:
     void shortRowsArePadded();
     void dayViewIgnoresInstantData();
     void languageSwitchShowsBareTitles();
+    void hidingADetailViewStopsThePlayer_data();
+    void hidingADetailViewStopsThePlayer();
 };
 
 void TestDataDisplayView::kindDecidesTitlesAndPanels_data()
@@ -468,6 +471,28 @@ void TestDataDisplayView::languageSwitchShowsBareTitles()
     QCOMPARE(view.form()->label_titleLeftBottom->text(), name("分析瞬时图"));
     QCOMPARE(view.chartChooser()->count(), 2);
     QCOMPARE(view.chartChooser()->currentIndex(), 1);
+}
+
+void TestDataDisplayView::hidingADetailViewStopsThePlayer_data()
+{
+    QTest::addColumn<QString>("hiddenName");
+    QTest::addColumn<bool>("stopped");
+    QTest::newRow("a detail view") << "dataDisplayView" << true;
+    QTest::newRow("a named detail view") << "x_dataDisplayView_2" << true;
+    QTest::newRow("another page") << "soundRecodeView" << false;
+}
+
+void TestDataDisplayView::hidingADetailViewStopsThePlayer()
+{
+    QFETCH(QString, hiddenName);
+    QFETCH(bool, stopped);
+    dataDisplayView view(name(kTotal));
+    view.player()->slotPlayerPositionChange(5000); // as if playing
+    QWidget other;
+    other.setObjectName(hiddenName);
+    other.show();
+    other.hide();
+    QCOMPARE(view.player()->position(), stopped ? 0 : 5000);
 }
 
 QTEST_MAIN(TestDataDisplayView)

@@ -150,34 +150,38 @@ void TestRecordDetail::roundTrip_data()
     QTest::addColumn<QStringList>("asked");
     QTest::addColumn<QStringList>("soundPaths");
     QTest::addColumn<bool>("decoded");
+    // soundInfo of recordings 1 and 2 afterwards: a fetched recording is remembered.
+    QTest::addColumn<QString>("stored1");
+    QTest::addColumn<QString>("stored2");
 
     const QString shortText(30, QLatin1Char('x'));
     const QString longText(31, QLatin1Char('x'));
     const QStringList everything{kSound1DevicePath + "=sound", kSound2DevicePath + "=/tmp/rec/REC_2.WAV",
                                  kInstantDevicePath + "=instant"};
     QTest::newRow("nothing linked") << "-1" << -1 << "" << "" << QStringList{} << 0 << QStringList{}
-                                    << QStringList{} << false;
+                                    << QStringList{} << false << "" << "";
     QTest::newRow("two recordings, then the instant file")
         << "1;2" << 3 << "" << "" << everything << 3
         << QStringList{kSound1DevicePath, kSound2DevicePath, kInstantDevicePath}
-        << QStringList{"sound", "/tmp/rec/REC_2.WAV"} << true;
+        << QStringList{"sound", "/tmp/rec/REC_2.WAV"} << true << "sound" << "/tmp/rec/REC_2.WAV";
     QTest::newRow("31 characters stored: not fetched")
-        << "-1" << 3 << longText << "" << everything << 1 << QStringList{} << QStringList{} << false;
+        << "-1" << 3 << longText << "" << everything << 1 << QStringList{} << QStringList{} << false << ""
+        << "";
     QTest::newRow("30 characters stored: fetched")
         << "-1" << 3 << shortText << "" << everything << 1 << QStringList{kInstantDevicePath}
-        << QStringList{} << true;
+        << QStringList{} << true << "" << "";
     QTest::newRow("recording already local")
         << "1" << -1 << "" << "/home/u/rec1.wav" << everything << 1 << QStringList{}
-        << QStringList{"/home/u/rec1.wav"} << false;
+        << QStringList{"/home/u/rec1.wav"} << false << "/home/u/rec1.wav" << "";
     QTest::newRow("a txt answer is no recording, a non-instant file is not decoded")
         << "1;2" << 3 << shortText << ""
         << QStringList{kSound1DevicePath + "=/tmp/rec/a.txt", kSound2DevicePath + "=sound",
                        kInstantDevicePath + "=/tmp/rec/other.kvr"}
         << 3 << QStringList{kSound1DevicePath, kSound2DevicePath, kInstantDevicePath}
-        << QStringList{"sound"} << false;
+        << QStringList{"sound"} << false << "" << "sound";
     QTest::newRow("every fetch fails") << "1;2" << 3 << "" << "" << QStringList{} << 3
                                        << QStringList{kSound1DevicePath, kSound2DevicePath, kInstantDevicePath}
-                                       << QStringList{} << false;
+                                       << QStringList{} << false << "" << "";
 }
 
 void TestRecordDetail::roundTrip()
@@ -191,6 +195,8 @@ void TestRecordDetail::roundTrip()
     QFETCH(QStringList, asked);
     QFETCH(QStringList, soundPaths);
     QFETCH(bool, decoded);
+    QFETCH(QString, stored1);
+    QFETCH(QString, stored2);
     const auto local = [this](QString path) {
         return path == QLatin1String("sound") ? m_soundFile : path == QLatin1String("instant") ? m_instantFile : path;
     };
@@ -237,9 +243,8 @@ void TestRecordDetail::roundTrip()
     QCOMPARE(instant.value("measureTime").toString(), QStringLiteral("2024-02-02 10:00:00"));
     QCOMPARE(instant.value("measurePoint").toString(), QStringLiteral("P1"));
     QCOMPARE(instant.value("dataText").toString(), QStringLiteral("instant text"));
-    // A fetched recording is remembered; one that failed stays unfetched.
-    if (asked.contains(kSound1DevicePath))
-        QCOMPARE(soundInfo(1), soundPaths.contains("sound") && !answers.first().contains("a.txt") ? m_soundFile : QString());
+    QCOMPARE(soundInfo(1), local(stored1));
+    QCOMPARE(soundInfo(2), local(stored2));
 }
 
 void TestRecordDetail::offlineAndEmptyRow()

@@ -41,6 +41,7 @@ private slots:
     void arrowsAndFileChecks_data();
     void arrowsAndFileChecks();
     void pageTypeOutsideTheKinds();
+    void rowParsersReadByColumnName();
 
 private:
     QTemporaryDir m_dir;
@@ -477,6 +478,30 @@ void TestRecordTable::pageTypeOutsideTheKinds()
     QCOMPARE(dataTable(table)->columnCount(), 0);
     QCOMPARE(dataTable(table)->rowCount(), 12);
     QCOMPARE(shownButtons(table), 0);
+}
+
+// The parsers the readers share, on a plain query: renamed columns, date-times, empty values.
+void TestRecordTable::rowParsersReadByColumnName()
+{
+    addRecord(7, LinnetKind::codeOf(TolData), 1,
+              {{"SELA", "91.5"}, {"calibrationTime", "2024-01-05 08:09:10"}, {"instrumentNum", "SN9"}});
+    addRecord(8, LinnetKind::codeOf(Expose), 1, {{"timeWeight", "F"}, {"frequentWeight", "A"},
+                                                 {"measureTime", "2024-02-03 04:05:06"}});
+    QSqlQuery total = db().searchData(QStringLiteral("select * from measureData where id_d=7"), {});
+    QVERIFY(total.next());
+    QScopedPointer<TotalData> record(measureDataTable::analyTotalDataFromSQLQuery(total));
+    QCOMPARE(record->id_d, 7u);
+    QCOMPARE(record->SEL_A, QStringLiteral("91.5"));
+    QCOMPARE(record->calibrationTime, QStringLiteral("2024-01-05 08:09:10"));
+    QCOMPARE(record->instrumentNum, QStringLiteral("SN9"));
+    QVERIFY(record->measureTime.isEmpty());
+    QVERIFY(record->LAeqT.isEmpty());
+    QSqlQuery exposure = db().searchData(QStringLiteral("select * from measureData where id_d=8"), {});
+    QVERIFY(exposure.next());
+    QScopedPointer<ExportData> dose(measureDataTable::analyExportDataFromSQLQuery(exposure));
+    QCOMPARE(dose->TimeWeight, QStringLiteral("F"));
+    QCOMPARE(dose->FreWeight, QStringLiteral("A"));
+    QCOMPARE(dose->measureTime, QStringLiteral("2024-02-03 04:05:06"));
 }
 
 QTEST_MAIN(TestRecordTable)

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "columnchoice.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class CDataBase;
+struct packRecvAll;
+
+// The .xlsx exports of the main window: the measurement records of each model group and the
+// calibration records, written through XlsxDocument. Every export that runs reports once through
+// the answer callback whether its workbooks were saved; an export that needs the database and has
+// none returns without an answer.
+//
+// The owner keeps the state the exports read up to date: the chosen model (sheets and channels
+// follow it, not the model of the request), the English flag of the interface, and whether the
+// interface text currently is English (the KVR3380 group reads that instead of the flag).
+class WorkbookExporter
+{
+public:
+    using Answer = std::function<void(bool saved)>;
+
+    WorkbookExporter(CDataBase* db, Answer answer);
+
+    void setDeviceType(const QString& deviceType) { m_deviceType = deviceType; }
+    void setEnglish(bool english) { m_isEnglish = english; }
+    void setInterfaceEnglish(bool english) { m_interfaceEnglish = english; }
+    // The names the last pruned sheet offered to the column choice.
+    const QStringList& exportKey() const { return m_exportKey; }
+    void setExportKey(const QStringList& names) { m_exportKey = names; }
+    ColumnChoice& columnChoice() { return m_choice; }
+
+    void exportKvr8870Records(const QString& fileName);
+    // Two workbooks, one per channel, named by channelFileName.
+    void exportLx803Records(const QString& fileName);
+    void exportKvr3380Records(const QString& fileName);
+    // Sorts records newest first (they stay so) and writes them; needs no database.
+    void exportKvr7730Records(const QString& fileName, QList<packRecvAll*>& records);
+
+    enum class CalibrationFamily { Lx803, Kvr3380, Kvr8870 };
+    void exportCalibration(CalibrationFamily family, const QString& fileName);
+
+    // The shared steps, also offered by the main window under their own names.
+    QStringList hiddenNames(int pageType) const { return m_choice.hiddenNames(pageType); }
+    QStringList displayFlags() const { return m_choice.displayFlags(m_deviceType); }
+    // Remove the columns the stored choice hides, by the names in exportKey().
+    void pruneColumns(int pageType, QStringList& headers, QStringList& keys) const;
+    void pruneColumns(int pageType, QStringList& headers, QStringList& keys, QStringList& keys1) const;
+    QList<int> channels() const;
+
+    static void sortKvr7730Records(QList<packRecvAll*>& records);
+    // The workbook of one LX-803 channel: "_<channel>" before the last "." of the file name
+    // (never of a folder name); appended when the file name has no ".".
+    static QString channelFileName(const QString& fileName, int channel);
+
+private:
+    struct SheetPlan;
+    struct ModelRules;
+    struct StoredRecord;
+    class SheetWriter;
+
+    bool writeMeasurementWorkbook(const QVector<SheetPlan>& plans, const QStringList& display, int channel,
+                                  const ModelRules& rules, const QString& fileName) const;
+    void writeFftSheet(class XlsxDocument& document, bool& isFirstPage, const SheetPlan& plan, int channel,
+                       const ModelRules& rules) const;
+    // The files of a one-file export when the chosen model has more than one channel.
+    QString fileForChannel(const QString& fileName, int channel, int channelCount) const;
+
+    CDataBase* m_db = nullptr;
+    Answer m_answer;
+    ColumnChoice m_choice;
+    QString m_deviceType;
+    bool m_isEnglish = false;
+    bool m_interfaceEnglish = false;
+    QStringList m_exportKey;
+};

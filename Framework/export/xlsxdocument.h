@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <string>
+#include <vector>
+
+// A workbook held in memory and written out with libxlsxwriter when it is saved. libxlsxwriter
+// needs the file name up front, cannot rename a sheet once made and cannot read a cell back, so the
+// exports work on this model and saveAs writes it in one go (rows in order, constant memory).
+//
+// Rows and columns count from 1. Every cell is a text cell in the document's one format,
+// centred horizontally: a text that starts with "=" or "http" stays a text.
+class XlsxDocument
+{
+public:
+    // Excel's own limits: a sheet name of at most 31 characters, a cell of at most 32767.
+    static constexpr int MaxSheetNameLength = 31;
+    static constexpr int MaxCellTextLength = 32767;
+    static constexpr int MaxRows = 1048576;
+    static constexpr int MaxColumns = 16384;
+
+    struct CellRange
+    {
+        int firstRow = 0;
+        int lastRow = 0;
+        int firstColumn = 0;
+        int lastColumn = 0;
+        bool isValid() const { return firstRow > 0; }
+    };
+
+    // A new document with one empty sheet, "Sheet1", which is the current one.
+    XlsxDocument();
+
+    QStringList sheetNames() const;
+    QString currentSheetName() const;
+    // False when no sheet has oldName, or newName is not a usable sheet name (see sheetNameProblem).
+    bool renameSheet(const QString& oldName, const QString& newName);
+    // Adds a sheet after the others; the current sheet stays. False for a name that is not usable.
+    bool addSheet(const QString& name);
+    bool selectSheet(const QString& name);
+
+    // Why name cannot be a sheet name of this document; empty when it can.
+    QString sheetNameProblem(const QString& name, const QString& ignoredName = QString()) const;
+    // name made usable: forbidden characters become "_", cut to 31 characters, and a number added
+    // when the document already has it. An empty name becomes "Sheet".
+    QString usableSheetName(const QString& name) const;
+
+    // Current sheet. False when the row or column lies outside the sheet.
+    bool setRowHeight(int row, double height);
+    bool setColumnWidth(int firstColumn, int lastColumn, double width);
+    // Writes text as a text cell; a text longer than 32767 characters is cut there.
+    bool write(int row, int column, const QString& text);
+    // The same for a text already in UTF-8, as workers prepare it for large sheets.
+    bool writeUtf8(int row, int column, std::string text);
+    // The text of a cell of the current sheet; empty for a cell never written.
+    QString read(int row, int column) const;
+    // The rows and columns that hold written cells of the current sheet.
+    CellRange dimension() const;
+
+    // Writes the workbook to path. The file is written beside its destination and put in place
+    // only when complete, so a failed save leaves an existing file as it was. False on failure.
+    bool saveAs(const QString& path) const;
+    // What the last saveAs reported when it failed.
+    QString lastError() const { return m_lastError; }
+
+private:
+    struct ColumnWidth
+    {
+        int first;
+        int last;
+        double width;
+    };
+    struct Sheet
+    {
+        QString name;
+        // [row - 1][column - 1] in UTF-8, as the file takes it; empty = no cell. Short texts
+        // live inside the string, which keeps a sheet of millions of cells compact.
+        std::vector<std::vector<std::string>> rows;
+        QMap<int, double> rowHeights;
+        QVector<ColumnWidth> widths;
+        CellRange used;
+    };
+
+    int indexOf(const QString& name) const;
+    std::string& cellAt(int row, int column);
+    Sheet& current() { return m_sheets[m_current]; }
+    const Sheet& current() const { return m_sheets[m_current]; }
+    bool writeFile(const QString& fileName) const;
+
+    QVector<Sheet> m_sheets;
+    int m_current = 0;
+    mutable QString m_lastError;
+};
