@@ -449,6 +449,10 @@ void MeasuerView::slotReflashDataCount(int count)
 
 void MeasuerView::setDeviceConnectionInfo(QString instrumenType, QString instrumenNum)
 {
+    // The keep-alive's repeated answer for the instrument already shown changes nothing (it would
+    // hide a download's progress box and rebuild every table's channel box).
+    if (showsInstrument(instrumenType, instrumenNum) && device()->m_isConnected)
+        return;
     DeviceBarView::setDeviceConnectionInfo(instrumenType, instrumenNum);
     DeviceManager* manager = device();
     manager->setInstrumentName(instrumenType);

@@ -366,6 +366,11 @@ void tst_MorvelPage::connectionLooks()
     QVERIFY(child<QPushButton>("btn_export")->isEnabled());
     QVERIFY(DeviceManager::GetInstance()->m_isConnected);
     QCOMPARE(DeviceManager::GetInstance()->m_instrumentNum, QStringLiteral("SN048"));
+    // The keep-alive's repeated report leaves a running download's box alone.
+    m_page->startToReadData(-1);
+    m_page->setDeviceConnectionInfo(kModel, QStringLiteral("SN048"));
+    QVERIFY(progress()->isVisible());
+    progress()->hide();
 
     // Switch while connected asks first; confirming clears, disconnects and asks for the chooser.
     child<QPushButton>("btn_switch")->click();
