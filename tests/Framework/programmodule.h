@@ -3,7 +3,8 @@
 // The program's application module started in the test's process as main() starts it, with the
 // working directory (the user's data folder) moved to a test folder while it runs.
 
-#include "module.h"
+// By its folder: tests that link the measurement plug-in's library also see its module.h.
+#include "../../Framework/module.h"
 #include "rtlogger.h"
 #include "singleton.h"
 #include "winmain.h"

@@ -1,0 +1,59 @@
+#include "openfileroutes.h"
+
+#include "measuretreetexts.h"
+#include "recordtable/recordtypes.h"
+
+#include <array>
+
+namespace OpenFileRoutes {
+
+namespace {
+struct Row
+{
+    std::array<const char*, 3> patterns; // unused places stay null
+    Route route;
+};
+
+using L = FileLanguage;
+const Row kRows[] = {
+    { { "Integral_dre" }, { MeasureTree::InstantTitle, TolInInstantData, L::English } },
+    { { "Statistics_dre", "data_stat" }, { MeasureTree::InstantTitle, StaInstantData, L::Chinese } },
+    { { "Octave11_dre", "data_oct1" }, { MeasureTree::InstantTitle, OCT1InstantData, L::English } },
+    { { "Octave13_dre", "data_oct3" }, { MeasureTree::InstantTitle, OCT3InstantData, L::Chinese } },
+    { { "Exposure_dre", "data_base", "data." }, { MeasureTree::InstantTitle, ExposeInstantData, L::English } },
+    { { "Integral" }, { MeasureTree::IntegralTitle, TolData, L::English } },
+    { { "Statistics_log" }, { MeasureTree::IntegralTitle, FFT, L::English } },
+    { { "Statistics", "stat_" }, { MeasureTree::IntegralTitle, StaData, L::English } },
+    { { "Octave11", "oct1_" }, { MeasureTree::IntegralTitle, OCT1, L::FromText } },
+    { { "Octave13", "oct3_" }, { MeasureTree::IntegralTitle, OCT3, L::FromText } },
+    { { "24hour.KVR" }, { MeasureTree::IntegralTitle, H24, L::English } },
+    { { "Exposure", "base_" }, { MeasureTree::IntegralTitle, Expose, L::English } },
+};
+} // namespace
+
+bool isRecording(const QString& fileName)
+{
+    for (const char* suffix : { ".wav", ".WAV", ".mp3", ".MP3" }) {
+        if (fileName.contains(QLatin1String(suffix)))
+            return true;
+    }
+    return false;
+}
+
+Route routeFor(const QString& fileName)
+{
+    for (const Row& row : kRows) {
+        for (const char* pattern : row.patterns) {
+            if (pattern && fileName.contains(QLatin1String(pattern)))
+                return row.route;
+        }
+    }
+    return {};
+}
+
+bool textIsEnglish(const QByteArray& content)
+{
+    return QString::fromUtf8(content).contains(QLatin1String("Device Model"));
+}
+
+} // namespace OpenFileRoutes

@@ -1,0 +1,31 @@
+#pragma once
+
+// Which page of the measurement page shows a file opened from disk, decided by its name.
+
+#include <QByteArray>
+#include <QString>
+
+namespace OpenFileRoutes {
+
+// How the page learns the language of a file it hands on.
+enum class FileLanguage { English, Chinese, FromText };
+
+struct Route
+{
+    int title = -1;     // MeasureTree::Title: InstantTitle (an instant-data file) or IntegralTitle
+    int item = -1;      // index in the title's full item list
+    FileLanguage language = FileLanguage::Chinese;
+};
+
+// A recording goes to the recordings page's player without being read.
+bool isRecording(const QString& fileName);
+
+// The first row of the routing table whose pattern the name contains (case-sensitive); a route
+// with title -1 when none does. Instant-data names are tested before measurement names, and the
+// longer measurement names before the shorter ones they contain.
+Route routeFor(const QString& fileName);
+
+// A measurement file written in English names its "Device Model".
+bool textIsEnglish(const QByteArray& content);
+
+} // namespace OpenFileRoutes

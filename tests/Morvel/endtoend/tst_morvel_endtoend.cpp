@@ -1,0 +1,403 @@
+// The measurement page in the real main window against the simulated instrument: choose, connect,
+// download, browse every kind with its count, open what was downloaded and a file from disk, switch
+// the language and back, clear.
+
+#include "../../Framework/programmodule.h"
+#include "../../Linnet/instrumentsim.h"
+
+#include "applicationtranslator.h"
+#include "cdatabase.h"
+#include "devicemanager.h"
+#include "measuretype.h"
+#include "pluginsmanager.h"
+
+#include "iview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QDir>
+#include <QDirIterator>
+#include <QLabel>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QPluginLoader>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QTest>
+
+namespace {
+const char* const kSerial48 = "SN048777";
+const char* const kSerial8870 = "SN887001";
+// Places of the pages in the measurement page: the total-value category page, the instant-data
+// total page and the recordings page.
+const int kTotalCategoryPage = 0;
+const int kInstantTotalPage = 0;
+const int kRecordingsPage = 6;
+
+// Tree item of each stored kind code, by title.
+struct KindItem
+{
+    QString code;
+    int title;
+    QString item;
+};
+
+const QList<KindItem>& kindItems()
+{
+    static const QList<KindItem> items{
+        { LinnetKind::TolData, 0, "总值数据" },   { LinnetKind::StaData, 0, "统计数据" },
+        { LinnetKind::OCT1, 0, "1/1 octave" },    { LinnetKind::OCT3, 0, "1/3 octave" },
+        { LinnetKind::FFT, 0, "Statistics_log" }, { LinnetKind::Expose, 0, "声暴露级数据" },
+        { LinnetKind::H24, 0, "24小时数据" },     { LinnetKind::INDOOR, 0, "室内测量数据" },
+        { "TOTAL_DRE", 1, "总值数据" },           { "STATS_DRE", 1, "统计数据" },
+        { "1/1OCT_DRE", 1, "1/1 octave" },        { "1/3OCT_DRE", 1, "1/3 octave" },
+        { "INDOOR_DRE", 1, "室内测量数据" },      { "Expose_DRE", 1, "声暴露级数据" },
+    };
+    return items;
+}
+} // namespace
+
+class tst_MorvelEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void lx48cOverASerialLink();
+    void kvr8870BehindTheUsbBridge();
+
+private:
+    QWidget* page(const char* pluginId) const;
+    QWidget* measurePage() const { return page("PluginMeasuer"); }
+    template<typename T>
+    T* find(const char* pluginId, const char* name) const
+    {
+        QWidget* view = page(pluginId);
+        return view ? view->findChild<T*>(QLatin1String(name)) : nullptr;
+    }
+    QTreeWidget* tree() const { return measurePage()->findChild<QTreeWidget*>(); }
+    QString treeCount(int title, const QString& item) const;
+    QStringList treeItems(int title) const;
+    QString noticeText() const;
+    void dismissNotice();
+    bool generate(const QString& root, const QString& model, const QString& serial);
+    int storedRows(const QString& sql);
+    void downloadAndCompareCounts();
+    QList<QWidget*> pagesOf(const char* className) const;
+    void openFirstRecordWithItsFiles();
+    void openNewestInstantData();
+    void openRecording();
+    void switchLanguage(const char* action);
+
+    QTemporaryDir m_work;
+    ProgramModule m_program;
+    std::unique_ptr<CDataBase> m_db;
+};
+
+QWidget* tst_MorvelEndToEnd::page(const char* pluginId) const
+{
+    QPluginLoader* loader = PluginManager::instance()->GetPlugin(QLatin1String(pluginId));
+    IPlugin* plugin = loader ? qobject_cast<IPlugin*>(loader->instance()) : nullptr;
+    return plugin ? plugin->GetView()->GetQWidget() : nullptr;
+}
+
+bool tst_MorvelEndToEnd::generate(const QString& root, const QString& model, const QString& serial)
+{
+    QProcess generator;
+    generator.start(InstrumentSim::program(), { "--model", model, "--serial", serial, "--generate", "16",
+                                                "--per-folder", "4", "--root", root, "--generate-only" });
+    return generator.waitForFinished(20000) && generator.exitCode() == 0;
+}
+
+void tst_MorvelEndToEnd::initTestCase()
+{
+    QVERIFY(m_work.isValid());
+    const QDir work(m_work.path());
+    QVERIFY(work.mkpath("serial") && work.mkpath("plugins") && work.mkpath("tool"));
+    for (const char* name : { "Quenby", "Morvel" }) {
+        const QString file = QStringLiteral("lib%1.so").arg(name);
+        QVERIFY(QFile::copy(QDir(qEnvironmentVariable("VELMORA_BUILT_PLUGIN_DIR")).filePath(file),
+                            work.filePath("plugins/" + file)));
+    }
+    qputenv("VELMORA_PLUGIN_DIR", work.filePath("plugins").toLocal8Bit());
+    qputenv("VELMORA_SERIAL_DIR", work.filePath("serial").toLocal8Bit());
+    qputenv("VELMORA_HOME", m_work.path().toLocal8Bit());
+    qputenv("VELMORA_TOOL_DIR", work.filePath("tool").toLocal8Bit());
+    // The USB bridge's scripts, answering as a working bridge does.
+    for (const auto& script : { std::make_pair("openTcpConnect.sh", "usbStart"), std::make_pair("closeTcpConnect.sh", "usbStop"),
+                                std::make_pair("stopSendFile.sh", "usbStopSend") }) {
+        QFile file(work.filePath(QStringLiteral("tool/") + script.first));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("#!/bin/sh\nprintf 'Broadcast completed: result=0\\n") + script.second + "\\n'\n");
+    }
+
+    // Started in Chinese, with its catalogue, as the program starts.
+    QVERIFY(ApplicationTranslator::install(ApplicationTranslator::filePath(false)));
+    QVERIFY(m_program.start(m_work.path()));
+    QVERIFY(measurePage());
+    measurePage()->window()->show();
+    m_db = std::make_unique<CDataBase>(QStringLiteral("sqlConn_endToEnd"));
+}
+
+void tst_MorvelEndToEnd::cleanupTestCase()
+{
+    m_db.reset();
+    m_program.stop();
+    ApplicationTranslator::remove();
+}
+
+QStringList tst_MorvelEndToEnd::treeItems(int title) const
+{
+    QStringList items;
+    QTreeWidgetItem* top = tree()->topLevelItem(title);
+    for (int r = 0; top && r < top->childCount(); ++r)
+        items << tree()->itemWidget(top->child(r), 0)->findChild<QLabel*>("labDateName")->text();
+    return items;
+}
+
+QString tst_MorvelEndToEnd::treeCount(int title, const QString& item) const
+{
+    QTreeWidgetItem* top = tree()->topLevelItem(title);
+    for (int r = 0; top && r < top->childCount(); ++r) {
+        QWidget* row = tree()->itemWidget(top->child(r), 0);
+        if (row->findChild<QLabel*>("labDateName")->text() == item)
+            return row->findChild<QLabel*>("labDateCount")->text();
+    }
+    return QStringLiteral("absent");
+}
+
+QString tst_MorvelEndToEnd::noticeText() const
+{
+    for (QWidget* dialog : measurePage()->findChildren<QWidget*>()) {
+        if (dialog->inherits("myMessageDialog") && dialog->isVisible())
+            return dialog->findChild<QLabel*>("lab_text")->text();
+    }
+    return QString();
+}
+
+void tst_MorvelEndToEnd::dismissNotice()
+{
+    for (QWidget* dialog : measurePage()->findChildren<QWidget*>()) {
+        if (dialog->inherits("myMessageDialog"))
+            dialog->hide();
+    }
+}
+
+int tst_MorvelEndToEnd::storedRows(const QString& sql)
+{
+    QSqlQuery query = m_db->searchData(sql, {});
+    return query.next() ? query.value(0).toInt() : -1;
+}
+
+void tst_MorvelEndToEnd::switchLanguage(const char* action)
+{
+    // The language actions sit in the settings menu, a window of its own.
+    QAction* choice = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* menu = qobject_cast<QMenu*>(widget); menu && !choice)
+            choice = menu->findChild<QAction*>(QLatin1String(action));
+    }
+    QVERIFY(choice);
+    choice->trigger();
+    QCoreApplication::processEvents();
+}
+
+void tst_MorvelEndToEnd::downloadAndCompareCounts()
+{
+    QPushButton* read = find<QPushButton>("PluginMeasuer", "btn_readData");
+    QVERIFY(read->isEnabled());
+    read->click();
+    QTRY_COMPARE_WITH_TIMEOUT(noticeText(), QStringLiteral("数据读取完成。"), 120000);
+    QVERIFY(read->isEnabled());
+
+    // Every kind the tree offers shows what the download stored for it on the current channel.
+    const int channel = DeviceManager::GetInstance()->m_currentChannel;
+    int shown = 0;
+    for (const KindItem& kind : kindItems()) {
+        if (!treeItems(kind.title).contains(kind.item))
+            continue;
+        const QString table = kind.title == 0 ? QStringLiteral("measureData") : QStringLiteral("instantTime");
+        const int stored = storedRows(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE dataType='%2' AND channel=%3")
+                                          .arg(table, kind.code).arg(channel));
+        QCOMPARE(treeCount(kind.title, kind.item), QStringLiteral("(%1)").arg(stored));
+        shown += stored;
+    }
+    QVERIFY(shown > 0);
+    const int sounds = storedRows(QStringLiteral("SELECT COUNT(*) FROM soundRecord WHERE channel=%1").arg(channel));
+    QVERIFY(sounds > 0);
+    QCOMPARE(treeCount(2, "录音"), QStringLiteral("(%1)").arg(sounds));
+}
+
+QList<QWidget*> tst_MorvelEndToEnd::pagesOf(const char* className) const
+{
+    // In creation order: index = kind (category pages) or page type (browser pages).
+    QList<QWidget*> pages;
+    for (QWidget* widget : measurePage()->findChildren<QWidget*>()) {
+        if (widget->inherits(className))
+            pages << widget;
+    }
+    return pages;
+}
+
+void tst_MorvelEndToEnd::openFirstRecordWithItsFiles()
+{
+    // The oldest total-value record (the last row) refers to its folder's instant-data file and
+    // recording; the View button fetches both from the instrument through the page.
+    QWidget* totals = pagesOf("dataTabPage").value(kTotalCategoryPage);
+    QVERIFY(totals);
+    QTabWidget* tabs = totals->findChild<QTabWidget*>();
+    QVERIFY(tabs);
+    const int tabsBefore = tabs->count();
+    QList<QPushButton*> viewButtons;  // one per table row, in row order
+    for (QPushButton* button : totals->findChildren<QPushButton*>()) {
+        if (button->text() == QCoreApplication::translate("measureDataTable", "View"))
+            viewButtons << button;
+    }
+    const int records = storedRows(QStringLiteral("SELECT COUNT(*) FROM measureData WHERE dataType='%1' AND channel=1")
+                                       .arg(LinnetKind::TolData));
+    QVERIFY(records > 0 && records <= viewButtons.size());
+    QPushButton* view = viewButtons.at(records - 1);
+    view->click();
+    dismissNotice();
+    QTRY_COMPARE_WITH_TIMEOUT(tabs->count(), tabsBefore + 1, 60000);
+    QVERIFY(storedRows("SELECT COUNT(*) FROM instantTime WHERE length(dataJSon) > 19") > 0);
+    QVERIFY(storedRows("SELECT COUNT(*) FROM soundRecord WHERE length(soundInfo) > 4") > 0);
+    QCOMPARE(noticeText(), QString());
+}
+
+void tst_MorvelEndToEnd::openNewestInstantData()
+{
+    // The newest instant-data file was not part of the record opened before: a click fetches it.
+    const char* const fetched = "SELECT COUNT(*) FROM instantTime WHERE length(dataJSon) > 19";
+    const int fetchedBefore = storedRows(QString::fromLatin1(fetched));
+    QWidget* browser = pagesOf("soundRecodeView").value(kInstantTotalPage);
+    QListWidget* list = browser->findChild<QListWidget*>(QStringLiteral("list_left"));
+    QVERIFY(list && list->count() > 0);
+    list->setCurrentRow(0);
+    dismissNotice();
+    QVERIFY(QMetaObject::invokeMethod(browser, "on_list_left_clicked", Q_ARG(QModelIndex, list->currentIndex())));
+    QTRY_COMPARE_WITH_TIMEOUT(storedRows(QString::fromLatin1(fetched)), fetchedBefore + 1, 60000);
+    QCOMPARE(noticeText(), QString());
+}
+
+void tst_MorvelEndToEnd::openRecording()
+{
+    QWidget* browser = pagesOf("soundRecodeView").value(kRecordingsPage);
+    QListWidget* list = browser->findChild<QListWidget*>(QStringLiteral("list_left"));
+    QVERIFY(list && list->count() > 0);
+    list->setCurrentRow(0);
+    dismissNotice();
+    QVERIFY(QMetaObject::invokeMethod(browser, "on_list_left_clicked", Q_ARG(QModelIndex, list->currentIndex())));
+    QTRY_VERIFY_WITH_TIMEOUT(storedRows("SELECT COUNT(*) FROM soundRecord WHERE length(soundInfo) > 4") > 0, 60000);
+    QSqlQuery query = m_db->searchData(QStringLiteral("SELECT soundInfo FROM soundRecord WHERE length(soundInfo) > 4"), {});
+    QVERIFY(query.next());
+    QVERIFY2(QFileInfo::exists(query.value(0).toString()), qPrintable(query.value(0).toString()));
+    QCOMPARE(noticeText(), QString());
+}
+
+void tst_MorvelEndToEnd::lx48cOverASerialLink()
+{
+    const QString root = QDir(m_work.path()).filePath("tree48");
+    QVERIFY(generate(root, "LX-48C", kSerial48));
+    InstrumentSim sim;
+    QVERIFY2(sim.start({ "--model", "LX-48C", "--serial", kSerial48, "--root", root, "--pty",
+                         QDir(m_work.path()).filePath("serial/COM1") }),
+             sim.errors().constData());
+
+    find<QPushButton>("PluginChoose", "btn_LX_48C")->click();
+    find<QPushButton>("PluginChoose", "btn_confirm_device")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(find<QLabel>("PluginMeasuer", "lab_insNum")->text(), QString::fromLatin1(kSerial48), 20000);
+    QCOMPARE(find<QLabel>("PluginMeasuer", "lab_insType")->text(), QStringLiteral("LX-48C"));
+    QCOMPARE(find<QLabel>("PluginMeasuer", "lab_mgs1")->text(), QStringLiteral("已连接"));
+    // LX-48C offers no FFT page.
+    QVERIFY(!treeItems(0).contains("Statistics_log"));
+
+    downloadAndCompareCounts();
+
+    // Browse every kind the tree offers: each click shows exactly one page.
+    for (int title = 0; title < 3; ++title) {
+        for (int row = 0; row < tree()->topLevelItem(title)->childCount(); ++row) {
+            QVERIFY(QMetaObject::invokeMethod(tree(), "slotClicked", Q_ARG(QTreeWidgetItem*, tree()->topLevelItem(title)->child(row)),
+                                              Q_ARG(int, 0)));
+            int shown = 0;
+            for (const char* kind : { "dataTabPage", "soundRecodeView" }) {
+                for (QWidget* page : pagesOf(kind))
+                    shown += page->isHidden() ? 0 : 1;
+            }
+            QCOMPARE(shown, 1);
+        }
+    }
+
+    openFirstRecordWithItsFiles();
+    openNewestInstantData();
+    openRecording();
+
+    // A measurement file from disk opens as a detail tab of its kind's page.
+    QDirIterator files(root, { "Octave13_*.KVR" }, QDir::Files, QDirIterator::Subdirectories);
+    QVERIFY(files.hasNext());
+    dismissNotice();
+    QVERIFY(QMetaObject::invokeMethod(measurePage(), "openFile", Q_ARG(QString, files.next())));
+    QCOMPARE(tree()->currentItem()->parent()->text(0), QStringLiteral("积分数据"));
+    QCOMPARE(noticeText(), QString());
+
+    // Both languages and back, without losing the counts.
+    const QString totalCount = treeCount(0, "总值数据");
+    switchLanguage("enAction");
+    QTRY_COMPARE(find<QLabel>("PluginMeasuer", "lab_mgs1")->text(), QStringLiteral("Connected"));
+    QCOMPARE(tree()->topLevelItem(0)->text(0), QStringLiteral("Historical record"));
+    QCOMPARE(treeItems(1).value(0), QStringLiteral("Integrating"));
+    QCOMPARE(treeCount(0, "Integral"), totalCount);
+    QCOMPARE(find<QPushButton>("PluginMeasuer", "btn_readData")->text(), QStringLiteral("Read Data"));
+    switchLanguage("cnAction");
+    QTRY_COMPARE(find<QLabel>("PluginMeasuer", "lab_mgs1")->text(), QStringLiteral("已连接"));
+    QCOMPARE(tree()->topLevelItem(1)->text(0), QStringLiteral("瞬时数据"));
+    QCOMPARE(treeCount(0, "总值数据"), totalCount);
+
+    // Clear: the pages and the three tables are empty.
+    find<QPushButton>("PluginMeasuer", "btn_clearData")->click();
+    QCOMPARE(treeCount(0, "总值数据"), QStringLiteral("(0)"));
+    for (const char* table : { "measureData", "instantTime", "soundRecord" })
+        QCOMPARE(storedRows(QStringLiteral("SELECT COUNT(*) FROM ") + table), 0);
+
+    // Disconnect through the switch button and its question.
+    find<QPushButton>("PluginMeasuer", "btn_switch")->click();
+    for (QWidget* dialog : measurePage()->findChildren<QWidget*>()) {
+        if (dialog->inherits("myMessageDialog"))
+            QVERIFY(QMetaObject::invokeMethod(dialog, "sigChangeEquipment", Q_ARG(bool, true)));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!DeviceManager::GetInstance()->m_isConnected, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!winMain::getInstance()->connectionTaskRunning(), 10000);
+}
+
+void tst_MorvelEndToEnd::kvr8870BehindTheUsbBridge()
+{
+    const QString root = QDir(m_work.path()).filePath("tree8870");
+    QVERIFY(generate(root, "KVR8870", kSerial8870));
+    InstrumentSim sim;
+    QVERIFY2(sim.start({ "--model", "KVR8870", "--serial", kSerial8870, "--root", root, "--tcp", "127.0.0.1:0" }),
+             sim.errors().constData());
+    qputenv("VELMORA_USB_PORT", QByteArray::number(sim.port()));
+
+    // The chooser has no KVR8870 button: its choice as the chooser sends it, to the host and the page.
+    PluginMetaData choice;
+    choice.src = QStringLiteral("PluginChoose");
+    choice.comment = QStringLiteral("ChoseData");
+    choice.msgContext = QStringLiteral("KVR8870");
+    winMain::getInstance()->RecvMsg(choice);
+    choice.dst = QStringLiteral("PluginMeasuer");
+    PluginManager::instance()->RecvMsg(choice);
+
+    QTRY_COMPARE_WITH_TIMEOUT(find<QLabel>("PluginMeasuer", "lab_insNum")->text(), QString::fromLatin1(kSerial8870),
+                              20000);
+    QVERIFY(treeItems(0).contains("Statistics_log"));
+    downloadAndCompareCounts();
+}
+
+QTEST_MAIN(tst_MorvelEndToEnd)
+#include "tst_morvel_endtoend.moc"

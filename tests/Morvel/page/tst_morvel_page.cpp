@@ -1,0 +1,855 @@
+// The measurement page: tree from dataInfo, pages and counts, device-bar looks, download progress and
+// notices, the file relay to the asking page, opening local files, export and the language switch.
+
+#include "pagefixture.h"
+
+#include "browser/soundrecodeview.h"
+#include "detail/datatabpage.h"
+
+#include "cdatabase.h"
+#include "devicemanager.h"
+#include "measuretype.h"
+#include "mymessagedialog.h"
+#include "myprogressbox.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+const QString kModel = QStringLiteral("LX-48C");
+using PageAction = std::function<void(MeasuerView*)>;
+}
+Q_DECLARE_METATYPE(PageAction)
+
+class tst_MorvelPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void treeFollowsDataInfo_data();
+    void treeFollowsDataInfo();
+    void oneVisiblePagePerTreeClick();
+    void countsAfterDownloadAndShownPage();
+    void clearButtonEmptiesPagesAndTables();
+    void connectionLooks();
+    void readRequestAndProgressTexts_data();
+    void readRequestAndProgressTexts();
+    void downloadStart_data();
+    void downloadStart();
+    void notices_data();
+    void notices();
+    void downloadEnd_data();
+    void downloadEnd();
+    void fileAnswerGoesToTheAskingPage();
+    void disconnectFailsTheWaitingPage();
+    void browserFileFailureNotice_data();
+    void browserFileFailureNotice();
+    void openFileRouting_data();
+    void openFileRouting();
+    void openFileChecks_data();
+    void openFileChecks();
+    void exportThroughTheSaveDialog_data();
+    void exportThroughTheSaveDialog();
+    void languageSwitchFlipsTreeAndBar();
+    void pagesFoundByPlaceWithoutCatalogue();
+
+private:
+    void connectInstrument(const QString& model = kModel, const QString& number = QStringLiteral("SN1"));
+    void disconnectInstrument();
+    void chooseModel(const QString& model);
+    void setFlags(const QString& model, const QStringList& onColumns);
+    int rows(const QString& table);
+    QStringList shownPageKeys() const;
+    QString shownPageKey() const;
+    dataTabPage* categoryPage(int kind) const;
+    soundRecodeView* browserPage(int type) const;
+    QString noticeTitle() const { return m_page->findChild<myMessageDialog*>()->windowTitle(); }
+    QString noticeText() const
+    {
+        return m_page->findChild<myMessageDialog*>()->findChild<QLabel*>(QStringLiteral("lab_text"))->text();
+    }
+    bool noticeShown() const { return m_page->findChild<myMessageDialog*>()->isVisible(); }
+    myProgressBox* progress() const { return m_page->findChild<myProgressBox*>(); }
+    template<typename T>
+    T* child(const char* name) const
+    {
+        return m_page->findChild<T*>(QLatin1String(name));
+    }
+    QString writeFile(const QString& name, const QByteArray& content);
+
+    QTemporaryDir m_dir;
+    QTranslator m_chinese;
+    std::unique_ptr<CDataBase> m_db;
+    RecordingModule m_module;
+    MeasuerView* m_page = nullptr;
+    ScriptedDialogs::Shared m_dialogs;
+    TreeView m_tree{ nullptr };
+};
+
+// ---------------------------------------------------------------- fixture
+
+void tst_MorvelPage::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    qputenv("VELMORA_DB", m_dir.filePath("velmora.db").toLocal8Bit());
+    qRegisterMetaType<PluginMetaData>("PluginMetaData");
+    // The program always runs with one of its catalogues.
+    QVERIFY(m_chinese.load(qEnvironmentVariable("VELMORA_LANGUAGE_DIR") + "/cn.qm"));
+    QCoreApplication::installTranslator(&m_chinese);
+    m_db = std::make_unique<CDataBase>(QStringLiteral("sqlConn_test"));
+    m_page = new MeasuerView(nullptr);
+    m_page->SetModule(&m_module);
+    m_page->setFileDialogs(std::make_unique<ScriptedDialogs>(&m_dialogs));
+    m_page->show();
+    m_tree.tree = m_page->findChild<myTreeWidget*>();
+    QVERIFY(m_tree.tree);
+    QCOMPARE(m_page->objectName(), QStringLiteral("MeasuerView"));
+}
+
+void tst_MorvelPage::cleanupTestCase()
+{
+    delete m_page;
+    m_db.reset();
+}
+
+void tst_MorvelPage::init()
+{
+    disconnectInstrument();
+    DeviceManager::GetInstance()->m_currentChannel = 1;
+    setFlags(kModel, {});
+    m_db->ExecuteSql(QStringLiteral("UPDATE dataInfo SET measureFFT=0 WHERE instrumentType='LX-48C'"));
+    chooseModel(kModel);
+    m_module.sent.clear();
+    m_page->findChild<myMessageDialog*>()->hide();
+    progress()->hide();
+    m_dialogs = ScriptedDialogs::Shared();
+}
+
+void tst_MorvelPage::setFlags(const QString& model, const QStringList& onColumns)
+{
+    // An empty list restores the seeded "everything on".
+    const QStringList all{ "measureAll", "measureSta", "measure1OCT", "measure3OCT", "measureFFT", "measureExport",
+                           "measure24H", "measureINDOOR", "instantAll", "instantSta", "instant1OCT", "instant3OCT",
+                           "instantINDOOR", "instantIExport", "sound" };
+    QStringList sets;
+    for (const QString& column : all)
+        sets << QStringLiteral("%1=%2").arg(column).arg(onColumns.isEmpty() || onColumns.contains(column) ? 1 : 0);
+    QVERIFY(m_db->ExecuteSql(QStringLiteral("UPDATE dataInfo SET %1 WHERE instrumentType=:m").arg(sets.join(',')),
+                             { { QStringLiteral(":m"), model } }));
+}
+
+void tst_MorvelPage::chooseModel(const QString& model)
+{
+    DeviceManager::GetInstance()->setInstrumentName(model);
+    m_page->setInstrumentType(model);
+    m_page->setTreeList();
+}
+
+void tst_MorvelPage::connectInstrument(const QString& model, const QString& number)
+{
+    m_page->setDeviceConnectionInfo(model, number);
+}
+
+void tst_MorvelPage::disconnectInstrument()
+{
+    m_page->slotDisconnectInstrument();
+}
+
+int tst_MorvelPage::rows(const QString& table)
+{
+    QSqlQuery query = m_db->searchData(QStringLiteral("SELECT COUNT(*) FROM ") + table, {});
+    return query.next() ? query.value(0).toInt() : -1;
+}
+
+dataTabPage* tst_MorvelPage::categoryPage(int kind) const
+{
+    const QList<dataTabPage*> pages = m_page->findChildren<dataTabPage*>();
+    return pages.value(kind);
+}
+
+soundRecodeView* tst_MorvelPage::browserPage(int type) const
+{
+    const QList<soundRecodeView*> pages = m_page->findChildren<soundRecodeView*>();
+    return pages.value(type);
+}
+
+QStringList tst_MorvelPage::shownPageKeys() const
+{
+    QStringList keys;
+    for (dataTabPage* page : m_page->findChildren<dataTabPage*>()) {
+        if (!page->isHidden())
+            keys << page->getDataType();
+    }
+    for (soundRecodeView* page : m_page->findChildren<soundRecodeView*>()) {
+        if (!page->isHidden())
+            keys << page->getDataType();
+    }
+    return keys;
+}
+
+QString tst_MorvelPage::shownPageKey() const
+{
+    const QStringList keys = shownPageKeys();
+    return keys.size() == 1 ? keys.first() : QStringLiteral("%1 pages shown").arg(keys.size());
+}
+
+QString tst_MorvelPage::writeFile(const QString& name, const QByteArray& content)
+{
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QString();
+    file.write(content);
+    return path;
+}
+
+// ---------------------------------------------------------------- tree and pages
+
+void tst_MorvelPage::treeFollowsDataInfo_data()
+{
+    QTest::addColumn<QStringList>("on");
+    QTest::addColumn<QStringList>("integral");
+    QTest::addColumn<QStringList>("instant");
+    QTest::addColumn<QStringList>("recordings");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("seeded LX-48C") << QStringList()
+                                  << QStringList{ "总值数据", "统计数据", "1/1 octave", "1/3 octave", "声暴露级数据",
+                                                  "24小时数据", "室内测量数据" }
+                                  << QStringList{ "总值数据", "统计数据", "1/1 octave", "1/3 octave", "室内测量数据",
+                                                  "声暴露级数据" }
+                                  << QStringList{ "录音" } << "积分数据总值数据";
+    QTest::newRow("only recordings") << QStringList{ "sound" } << QStringList() << QStringList() << QStringList{ "录音" }
+                                     << "录音文件录音";
+    QTest::newRow("instant and FFT") << QStringList{ "measureFFT", "instantSta" } << QStringList{ "Statistics_log" }
+                                     << QStringList{ "统计数据" } << QStringList() << "积分数据Statistics_log";
+    QTest::newRow("instant first") << QStringList{ "instant3OCT", "instantIExport" } << QStringList()
+                                   << QStringList{ "1/3 octave", "声暴露级数据" } << QStringList()
+                                   << "瞬时数据1/3 octave";
+}
+
+void tst_MorvelPage::treeFollowsDataInfo()
+{
+    QFETCH(QStringList, on);
+    QFETCH(QStringList, integral);
+    QFETCH(QStringList, instant);
+    QFETCH(QStringList, recordings);
+    QFETCH(QString, shown);
+
+    if (on.isEmpty())
+        m_db->ExecuteSql(QStringLiteral("UPDATE dataInfo SET measureFFT=0 WHERE instrumentType='LX-48C'"));
+    else
+        setFlags(kModel, on);
+    chooseModel(kModel);
+
+    QCOMPARE(m_tree.titles(), (QStringList{ "积分数据", "瞬时数据", "录音文件" }));
+    QCOMPARE(m_tree.items(0), integral);
+    QCOMPARE(m_tree.items(1), instant);
+    QCOMPARE(m_tree.items(2), recordings);
+    QCOMPARE(shownPageKey(), shown);
+}
+
+void tst_MorvelPage::oneVisiblePagePerTreeClick()
+{
+    // Everything switched off: the tree is empty and the page the clear showed stays.
+    const QString before = shownPageKey();
+    setFlags(kModel, { "none" });
+    chooseModel(kModel);
+    QCOMPARE(m_tree.items(0), QStringList());
+    QCOMPARE(shownPageKey(), before);
+
+    // A model without a dataInfo row leaves the tree as it was.
+    setFlags(kModel, {});
+    chooseModel(kModel);
+    const QStringList items = m_tree.items(0);
+    chooseModel(QStringLiteral("NO-SUCH-MODEL"));
+    QCOMPARE(m_tree.items(0), items);
+    chooseModel(kModel);
+
+    for (int title = 0; title < 3; ++title) {
+        for (const QString& item : m_tree.items(title)) {
+            for (int twice = 0; twice < 2; ++twice) {
+                m_tree.click(title, item);
+                QCOMPARE(shownPageKey(), m_tree.titles().at(title) + item);
+            }
+        }
+    }
+}
+
+void tst_MorvelPage::countsAfterDownloadAndShownPage()
+{
+    connectInstrument();
+    // Rows as a download stores them: two total records, one statistics record, three instant
+    // total files, one recording; another channel's rows are not counted.
+    const QString insertMeasure = QStringLiteral(
+        "INSERT INTO measureData(id_d,channel,dataType,language,instrumentType,measureTime,dataText,dataJson,jsonKey)"
+        " VALUES(:id,:channel,:type,'zh','LX-48C',:time,'text','{}','')");
+    int id = 1;
+    for (const auto& row : { std::make_pair(LinnetKind::TolData, 1), std::make_pair(LinnetKind::TolData, 1),
+                             std::make_pair(LinnetKind::StaData, 1), std::make_pair(LinnetKind::StaData, 2) }) {
+        QVERIFY(m_db->ExecuteSql(insertMeasure, { { ":id", id }, { ":channel", row.second },
+                                                  { ":type", QString::fromLatin1(row.first) },
+                                                  { ":time", QStringLiteral("2024-05-0%1 10:00:00").arg(id) } }));
+        ++id;
+    }
+    for (int i = 1; i <= 3; ++i) {
+        QVERIFY(m_db->ExecuteSql(QStringLiteral("INSERT INTO instantTime(id_i,channel,id_s,dataType,filePath,measureType,"
+                                                "measureTime,measurePoint) VALUES(:id,1,'',"
+                                                "'TOTAL_DRE',:path,'A','2024-05-01 10:00:00','P')"),
+                                 { { ":id", i }, { ":path", QStringLiteral("/d/Integral_dre%1.KVR").arg(i) } }));
+    }
+    QVERIFY(m_db->ExecuteSql(QStringLiteral("INSERT INTO soundRecord(id_s,channel,soundPath,measureType,measureTime,"
+                                            "measurePoint) VALUES(1,1,'/r/a.wav','A','2024-05-01 10:00:00','P')")));
+
+    m_tree.click(2, "录音");
+    m_page->readMeasureDataFromDB();
+
+    QCOMPARE(m_tree.count(0, "总值数据"), QStringLiteral("(2)"));
+    QCOMPARE(m_tree.count(0, "统计数据"), QStringLiteral("(1)"));
+    QCOMPARE(m_tree.count(0, "1/1 octave"), QStringLiteral("(0)"));
+    QCOMPARE(m_tree.count(1, "总值数据"), QStringLiteral("(3)"));
+    QCOMPARE(m_tree.count(1, "统计数据"), QStringLiteral("(0)"));
+    QCOMPARE(m_tree.count(2, "录音"), QStringLiteral("(1)"));
+    // The page the tree remembers as checked shows, not the last one loaded.
+    QCOMPARE(shownPageKey(), QStringLiteral("录音文件录音"));
+    // The Chinese catalogue words the completion notice.
+    QTRY_COMPARE(noticeTitle(), QStringLiteral("数据读取完成"));
+    QCOMPARE(noticeText(), QStringLiteral("数据读取完成。"));
+    QCOMPARE(m_page->findChild<myMessageDialog*>()->dialogStyle(), int(type_blueIconOneBtn));
+}
+
+void tst_MorvelPage::clearButtonEmptiesPagesAndTables()
+{
+    for (const char* sql : { "INSERT INTO measureData(id_d,channel,dataType) VALUES(91,1,'TolData')",
+                             "INSERT INTO instantTime(id_i,channel,dataType) VALUES(91,1,'TOTAL_DRE')",
+                             "INSERT INTO soundRecord(id_s,channel,soundPath) VALUES(91,1,'/r/x.wav')" })
+        QVERIFY(m_db->ExecuteSql(QString::fromLatin1(sql)));
+    m_page->readMeasureDataFromDB();
+    QCOMPARE(m_tree.count(0, "总值数据"), QStringLiteral("(1)"));
+    m_tree.click(1, "统计数据");
+
+    // No instrument needed.
+    child<QPushButton>("btn_clearData")->click();
+
+    for (const char* table : { "measureData", "instantTime", "soundRecord" })
+        QCOMPARE(rows(QString::fromLatin1(table)), 0);
+    QCOMPARE(m_tree.count(0, "总值数据"), QStringLiteral("(0)"));
+    QCOMPARE(m_tree.count(2, "录音"), QStringLiteral("(0)"));
+    QCOMPARE(shownPageKey(), QStringLiteral("积分数据总值数据"));
+}
+
+// ---------------------------------------------------------------- connection and download
+
+void tst_MorvelPage::connectionLooks()
+{
+    m_page->setDeviceConnectionInfo(kModel, QStringLiteral("SN048"));
+    QCOMPARE(child<QLabel>("lab_mgs1")->text(), QStringLiteral("已连接"));
+    QCOMPARE(child<QLabel>("lab_insType")->text(), kModel);
+    QCOMPARE(child<QLabel>("lab_insNum")->text(), QStringLiteral("SN048"));
+    QCOMPARE(child<QPushButton>("btn_switch")->text(), QStringLiteral("断开连接"));
+    QVERIFY(child<QPushButton>("btn_readData")->isEnabled());
+    QVERIFY(child<QPushButton>("btn_export")->isEnabled());
+    QVERIFY(DeviceManager::GetInstance()->m_isConnected);
+    QCOMPARE(DeviceManager::GetInstance()->m_instrumentNum, QStringLiteral("SN048"));
+    // The keep-alive's repeated report leaves a running download's box alone.
+    m_page->startToReadData(-1);
+    m_page->setDeviceConnectionInfo(kModel, QStringLiteral("SN048"));
+    QVERIFY(progress()->isVisible());
+    progress()->hide();
+
+    // Switch while connected asks first; confirming clears, disconnects and asks for the chooser.
+    child<QPushButton>("btn_switch")->click();
+    QCOMPARE(m_page->findChild<myMessageDialog*>()->messageStyle(), int(type_changeEquipment));
+    QVERIFY(m_db->ExecuteSql(QStringLiteral("INSERT INTO measureData(id_d,channel,dataType) VALUES(92,1,'TolData')")));
+    emit m_page->findChild<myMessageDialog*>()->sigChangeEquipment(true);
+    QCOMPARE(rows("measureData"), 0);
+    QCOMPARE(m_module.comments(), QStringList{ "switchDevice" });
+
+    // The host's loss report: disconnected look, but the read button answers with the notice.
+    connectInstrument();
+    m_page->setDeviceDisconnection();
+    QCOMPARE(child<QLabel>("lab_mgs1")->text(), QStringLiteral("未连接"));
+    QCOMPARE(child<QLabel>("lab_insType")->text(), QString());
+    QCOMPARE(child<QPushButton>("btn_switch")->text(), QStringLiteral("连接设备"));
+    QVERIFY(!child<QPushButton>("btn_export")->isEnabled());
+    QVERIFY(child<QPushButton>("btn_readData")->isEnabled());
+    QVERIFY(!DeviceManager::GetInstance()->m_isConnected);
+    child<QPushButton>("btn_readData")->click();
+    QCOMPARE(noticeText(), QStringLiteral("请先连接仪器。"));
+    QVERIFY(child<QPushButton>("btn_readData")->isEnabled());
+
+    // Switch while disconnected connects, with the connecting box.
+    m_module.sent.clear();
+    child<QPushButton>("btn_switch")->click();
+    QCOMPARE(m_module.comments(), QStringList{ "connectDevice" });
+    QVERIFY(progress()->isVisible());
+    QCOMPARE(progress()->dialogStyle(), int(type_connectStyle));
+    emit progress()->cancelConnect(true);
+    QCOMPARE(m_module.comments(), (QStringList{ "connectDevice", "disconnectDevice" }));
+    QVERIFY(!progress()->isVisible());
+}
+
+void tst_MorvelPage::readRequestAndProgressTexts_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("readContext");
+    QTest::addColumn<QVariant>("progress");
+    QTest::addColumn<int>("expectedCount");
+    QTest::addColumn<QString>("expectedText");
+
+    QTest::newRow("group number") << "LX-48C" << "LX-48C;readData" << QVariant(7) << 7 << "第7组数据";
+    QTest::newRow("group and name") << "LX803" << "LX-803;readData" << QVariant("3;TolData") << 3 << "第3组TolData数据";
+    QTest::newRow("no group number") << "KVR8870" << "KVR8870;readData" << QVariant("x;DRE") << 0 << "第x组DRE数据";
+    QTest::newRow("no separator") << "LX-48C" << "LX-48C;readData" << QVariant("5") << 5 << "第5组数据";
+}
+
+void tst_MorvelPage::readRequestAndProgressTexts()
+{
+    QFETCH(QString, model);
+    QFETCH(QString, readContext);
+    QFETCH(QVariant, progress);
+    QFETCH(int, expectedCount);
+    QFETCH(QString, expectedText);
+
+    connectInstrument(model);
+    QVERIFY(m_db->ExecuteSql(QStringLiteral("INSERT INTO measureData(id_d,channel,dataType) VALUES(93,1,'TolData')")));
+    child<QPushButton>("btn_readData")->click();
+    // The read starts from empty tables and keeps its button off until it ends.
+    QCOMPARE(rows("measureData"), 0);
+    QVERIFY(!child<QPushButton>("btn_readData")->isEnabled());
+    QCOMPARE(m_module.sent.size(), 1);
+    QCOMPARE(m_module.sent[0].comment, QStringLiteral("readData"));
+    QCOMPARE(m_module.sent[0].src, QStringLiteral("PluginMeasuer"));
+    QCOMPARE(m_module.sent[0].msgContext.toString(), readContext);
+
+    QSignalSpy spy(m_page, &MeasuerView::sigUpdateProgress);
+    if (progress.type() == QVariant::Int)
+        m_page->haveReadData(progress.toInt());
+    else
+        m_page->haveReadData(progress.toString());
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy[0][0].toInt(), expectedCount);
+    QCOMPARE(spy[0][1].toString(), expectedText);
+    m_page->readMeasureDataFromDB();
+}
+
+void tst_MorvelPage::downloadStart_data()
+{
+    QTest::addColumn<int>("total");
+    QTest::addColumn<bool>("boxShown");
+    QTest::addColumn<QString>("notice");
+
+    QTest::newRow("no total yet") << -1 << true << QString();
+    QTest::newRow("a total") << 12 << true << QString();
+    QTest::newRow("nothing to read") << 0 << false << "设备数据为空！";
+}
+
+void tst_MorvelPage::downloadStart()
+{
+    QFETCH(int, total);
+    QFETCH(bool, boxShown);
+    QFETCH(QString, notice);
+
+    connectInstrument();
+    child<QPushButton>("btn_readData")->click();
+    m_page->startToReadData(total);
+    QCOMPARE(progress()->isVisible(), boxShown);
+    if (boxShown)
+        QCOMPARE(progress()->dialogStyle(), int(type_readStyle));
+    QCOMPARE(noticeShown(), !notice.isEmpty());
+    if (!notice.isEmpty()) {
+        QCOMPARE(noticeText(), notice);
+        QVERIFY(child<QPushButton>("btn_readData")->isEnabled());
+    }
+
+    // The user's cancel: the give-up flag is set before the request leaves.
+    if (boxShown) {
+        bool flagWhenSent = false;
+        QObject guard;
+        connect(&m_module, &RecordingModule::SendMsg, &guard,
+                [&flagWhenSent](const PluginMetaData&) { flagWhenSent = DeviceManager::GetInstance()->m_isGiveUpRead; });
+        DeviceManager::GetInstance()->m_isGiveUpRead = false;
+        emit progress()->cancelRead(true);
+        QCOMPARE(m_module.comments().last(), QStringLiteral("giveUpReadMeasureData"));
+        QVERIFY(!m_module.sent.last().msgContext.isValid());
+        QVERIFY(flagWhenSent);
+        QVERIFY(!progress()->isVisible());
+        QVERIFY(child<QPushButton>("btn_readData")->isEnabled());
+    }
+}
+
+void tst_MorvelPage::notices_data()
+{
+    QTest::addColumn<PageAction>("action");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+
+    using A = PageAction;
+    const int error = type_redIconOneBtn;
+    QTest::newRow("device offline") << A([](MeasuerView*) { emit DeviceManager::GetInstance()->sigDeviceOffline(); })
+                                    << error << "操作提示" << "请先连接仪器。";
+    QTest::newRow("export disconnected") << A([](MeasuerView* p) { p->slotExportData(); }) << error << "操作提示"
+                                         << "请先连接仪器读取数据。";
+    QTest::newRow("export done") << A([](MeasuerView* p) { p->finishExportData(true); }) << int(type_blueIconOneBtn)
+                                 << "操作提示" << "数据导出成功！";
+    QTest::newRow("export failed") << A([](MeasuerView* p) { p->finishExportData(false); }) << error << "操作提示"
+                                   << "数据导出失败！";
+    QTest::newRow("connect failed") << A([](MeasuerView* p) { p->setDeviceFailToConnect(); }) << int(type_redIconTwoBtn)
+                                    << "连接失败" << "尝试连接到设备时出错。\r\n请检查连接并重试。";
+    QTest::newRow("no answer") << A([](MeasuerView* p) { p->setReplayTimeout(); }) << error << "操作提示"
+                               << "仪器响应超时，请重试。";
+    QTest::newRow("local file unreadable") << A([](MeasuerView* p) { p->slotFileOpenFail(); }) << error << "操作提示"
+                                           << "解析数据文件失败。";
+    QTest::newRow("tab limit") << A([](MeasuerView* p) { p->slotPageCountEnough(); }) << error << "操作提示"
+                               << "详情界面数量已达开启上限！";
+    QTest::newRow("disk space") << A([](MeasuerView* p) { p->InsufficientStorageSpace(); }) << error << "操作提示"
+                                << "磁盘控件不足10GB，可能会影响数据读取。";
+    QTest::newRow("manual") << A([](MeasuerView* p) { p->instructionsOpenFail(); }) << error << "操作提示"
+                            << "说明书开启失败！";
+    QTest::newRow("mismatch") << A([](MeasuerView* p) { p->showDataMismatchDialog(); }) << error << "操作提示"
+                              << "请在设置中开启相应功能模块或切换设备型号！";
+    QTest::newRow("channel change reload") << A([](MeasuerView*) { DeviceManager::GetInstance()->setCurrentChannel(2); })
+                                           << int(type_blueIconOneBtn) << "数据读取完成" << "数据读取完成。";
+}
+
+void tst_MorvelPage::notices()
+{
+    QFETCH(PageAction, action);
+    QFETCH(int, style);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+
+    action(m_page);
+    QVERIFY(noticeShown());
+    QCOMPARE(m_page->findChild<myMessageDialog*>()->dialogStyle(), style);
+    QCOMPARE(noticeTitle(), title);
+    QCOMPARE(noticeText(), text);
+}
+
+void tst_MorvelPage::downloadEnd_data()
+{
+    QTest::addColumn<QStringList>("reports");
+    QTest::addColumn<int>("notStored");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+
+    const QString interrupted = QStringLiteral("数据读取中断");
+    const QString stopped = QStringLiteral("数据读取未完成。\r\n");
+    QTest::newRow("complete") << QStringList{ "finish" } << 0 << "数据读取完成" << "数据读取完成。";
+    QTest::newRow("complete, records not stored") << QStringList{ "finish" } << 3 << "数据读取完成"
+                                                  << "数据读取完成。\r\n3 条记录未能保存。";
+    QTest::newRow("link lost") << QStringList{ "disConnect", "finish" } << 0 << interrupted
+                               << stopped + "与仪器的连接已断开。";
+    QTest::newRow("transfer watchdog") << QStringList{ "finish", "timeout" } << 0 << interrupted
+                                       << stopped + "仪器响应超时，请重试。";
+    QTest::newRow("watchdog, records not stored") << QStringList{ "finish", "timeout" } << 2 << interrupted
+                                                  << stopped + "仪器响应超时，请重试。\r\n2 条记录未能保存。";
+    QTest::newRow("instrument silent") << QStringList{ "timeout" } << 0 << interrupted << stopped + "仪器响应超时，请重试。";
+}
+
+void tst_MorvelPage::downloadEnd()
+{
+    QFETCH(QStringList, reports);
+    QFETCH(int, notStored);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+
+    connectInstrument();
+    child<QPushButton>("btn_readData")->click();
+    m_page->startToReadData(-1);
+    for (const QString& report : reports) {
+        if (report == QLatin1String("finish"))
+            m_page->readMeasureDataFromDB(notStored);
+        else if (report == QLatin1String("disConnect"))
+            m_page->setDeviceDisconnection();
+        else
+            m_page->setReplayTimeout();
+    }
+    // Whatever was reported in one go has been weighed before the user sees the outcome.
+    QTest::qWait(20);
+    QVERIFY(noticeShown());
+    QCOMPARE(noticeTitle(), title);
+    QCOMPARE(noticeText(), text);
+    QVERIFY(!progress()->isVisible());
+    QVERIFY(child<QPushButton>("btn_readData")->isEnabled());
+}
+
+// ---------------------------------------------------------------- instrument files of the pages
+
+void tst_MorvelPage::fileAnswerGoesToTheAskingPage()
+{
+    connectInstrument();
+    dataTabPage* asker = categoryPage(StaData);
+    dataTabPage* other = categoryPage(TolData);
+    QSignalSpy askerAnswers(asker, &dataTabPage::sigAskFileResult);
+    QSignalSpy otherAnswers(other, &dataTabPage::sigAskFileResult);
+
+    m_tree.click(0, "统计数据");
+    emit asker->sigAskFileFromDevice(QStringLiteral("/data/stat_1.KVR"));
+    QCOMPARE(m_module.comments(), QStringList{ "readFileFromDevice" });
+    QCOMPARE(m_module.sent[0].msgContext.toString(), QStringLiteral("/data/stat_1.KVR"));
+
+    // The user moves on while the file travels.
+    m_tree.click(0, "总值数据");
+    m_page->setReadFileFromDeviceReplay(false, QStringLiteral("tempFile/stat_1.KVR"));
+
+    QCOMPARE(askerAnswers.count(), 1);
+    QCOMPARE(askerAnswers[0][0].toBool(), false);
+    QCOMPARE(askerAnswers[0][1].toString(), QStringLiteral("tempFile/stat_1.KVR"));
+    QCOMPARE(otherAnswers.count(), 0);
+    // A category page's failure is that page's to report.
+    QVERIFY(!noticeShown());
+
+    // While disconnected a request fails at once, to the asker, and nothing is sent.
+    disconnectInstrument();
+    m_module.sent.clear();
+    emit asker->sigAskFileFromDevice(QStringLiteral("/data/stat_2.KVR"));
+    QVERIFY(m_module.sent.isEmpty());
+    QCOMPARE(askerAnswers.count(), 2);
+    QCOMPARE(askerAnswers[1][0].toBool(), true);
+    QCOMPARE(askerAnswers[1][1].toString(), QString());
+}
+
+void tst_MorvelPage::disconnectFailsTheWaitingPage()
+{
+    connectInstrument();
+    dataTabPage* asker = categoryPage(OCT1);
+    QSignalSpy answers(asker, &dataTabPage::sigAskFileResult);
+    emit asker->sigAskFileFromDevice(QStringLiteral("/data/oct1_1.KVR"));
+    m_tree.click(1, "统计数据");
+
+    m_page->setDeviceDisconnection();
+    QCOMPARE(answers.count(), 1);
+    QCOMPARE(answers[0][0].toBool(), true);
+    QCOMPARE(answers[0][1].toString(), QString());
+
+    // A late answer after the failure reaches nobody.
+    m_page->setReadFileFromDeviceReplay(false, QStringLiteral("tempFile/oct1_1.KVR"));
+    QCOMPARE(answers.count(), 1);
+}
+
+void tst_MorvelPage::browserFileFailureNotice_data()
+{
+    QTest::addColumn<bool>("isFail");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("notice");
+    QTest::addColumn<bool>("boxStays");
+
+    QTest::newRow("failed, no path") << true << QString() << true << false;
+    QTest::newRow("failed with a path") << true << QStringLiteral("tempFile/a.KVR") << true << true;
+    QTest::newRow("four characters") << false << QStringLiteral("a.KV") << true << true;
+    QTest::newRow("fetched") << false << QStringLiteral("tempFile/Integral_dre1.KVR") << false << true;
+}
+
+void tst_MorvelPage::browserFileFailureNotice()
+{
+    QFETCH(bool, isFail);
+    QFETCH(QString, path);
+    QFETCH(bool, notice);
+    QFETCH(bool, boxStays);
+
+    connectInstrument();
+    soundRecodeView* asker = browserPage(TolInInstantData);
+    emit asker->sigShowPeogressDialog(true);
+    QCOMPARE(progress()->dialogStyle(), int(type_analyStyle));
+    emit asker->sigAskFileFromDevice(QStringLiteral("/data/Integral_dre1.KVR"));
+    m_page->setReadFileFromDeviceReplay(isFail, path);
+    QCOMPARE(noticeShown(), notice);
+    if (notice)
+        QCOMPARE(noticeText(), QStringLiteral("解析数据文件失败，请重试。"));
+    QCOMPARE(progress()->isVisible(), boxStays);
+}
+
+// ---------------------------------------------------------------- local files
+
+void tst_MorvelPage::openFileRouting_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("recording") << "rec_001.WAV" << "录音文件录音";
+    QTest::newRow("mp3 recording") << "rec_002.mp3" << "录音文件录音";
+    QTest::newRow("instant total before integral") << "Integral_dre_1.KVR" << "瞬时数据总值数据";
+    QTest::newRow("instant statistics before stat_") << "data_stat_ch1.KVR" << "瞬时数据统计数据";
+    QTest::newRow("instant 1/1") << "Octave11_dre2.KVR" << "瞬时数据1/1 octave";
+    QTest::newRow("instant 1/3") << "data_oct3.KVR" << "瞬时数据1/3 octave";
+    QTest::newRow("instant exposure") << "data.KVR" << "瞬时数据声暴露级数据";
+    QTest::newRow("integral") << "Integral_0001.KVR" << "积分数据总值数据";
+    QTest::newRow("statistics") << "stat_0001.KVR" << "积分数据统计数据";
+    QTest::newRow("octave 1/1") << "Octave11_0001.KVR" << "积分数据1/1 octave";
+    QTest::newRow("octave 1/3") << "oct3_0001.KVR" << "积分数据1/3 octave";
+    QTest::newRow("24 hours") << "m_24hour.KVR" << "积分数据24小时数据";
+    QTest::newRow("exposure") << "base_0001.KVR" << "积分数据声暴露级数据";
+}
+
+void tst_MorvelPage::openFileRouting()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+
+    m_tree.click(0, "统计数据");
+    m_dialogs.answer = writeFile(name, "Device Model: LX-48C\n");
+    child<QPushButton>("btn_openFile")->click();
+
+    QCOMPARE(m_dialogs.asked, 1);
+    QCOMPARE(m_dialogs.filter, QStringLiteral("All files (*.*);;Video files (*.wav);;KVR files (*.KVR)"));
+    QCOMPARE(shownPageKey(), shown);
+    const QMap<QString, QString> checked = m_tree.tree->m_checkedItemMap;
+    QCOMPARE(checked.firstKey() + checked.first(), shown);
+    // The next dialog starts in this file's folder.
+    child<QPushButton>("btn_openFile")->click();
+    QCOMPARE(QDir(m_dialogs.start), QDir(m_dir.path()));
+}
+
+void tst_MorvelPage::openFileChecks_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("on");
+    QTest::addColumn<QString>("notice");
+
+    const QByteArray lx48c("Device Model: LX-48C\n");
+    QTest::newRow("cancelled dialog") << QString() << QByteArray() << QStringList() << "没有选择文件 !";
+    QTest::newRow("another model's file") << "stat_0001.KVR" << QByteArray("Device Model: LX-803\n") << QStringList()
+                                          << "请在设置中开启相应功能模块或切换设备型号！";
+    QTest::newRow("kind not offered") << "Statistics_log_0001.KVR" << lx48c << QStringList()
+                                      << "请在设置中开启相应功能模块或切换设备型号！";
+    QTest::newRow("no row matches") << "notes.txt" << lx48c << QStringList()
+                                    << "请在设置中开启相应功能模块或切换设备型号！";
+    QTest::newRow("recordings not offered") << "rec.wav" << QByteArray() << QStringList{ "measureAll" }
+                                            << "请在设置中开启相应功能模块或切换设备型号！";
+}
+
+void tst_MorvelPage::openFileChecks()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, on);
+    QFETCH(QString, notice);
+
+    if (!on.isEmpty()) {
+        setFlags(kModel, on);
+        chooseModel(kModel);
+    }
+    m_tree.click(0, "总值数据");
+    const QString before = shownPageKey();
+    m_dialogs.answer = name.isEmpty() ? QString() : writeFile(name, content);
+    child<QPushButton>("btn_openFile")->click();
+    QVERIFY(noticeShown());
+    QCOMPARE(noticeText(), notice);
+    QCOMPARE(shownPageKey(), before);
+}
+
+void tst_MorvelPage::exportThroughTheSaveDialog_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("context");
+
+    QTest::newRow("suffix added") << "/out/day1" << "LX-48C;/out/day1.xlsx";
+    QTest::newRow("suffix kept") << "/out/day1.XLSX" << "LX-48C;/out/day1.XLSX";
+    QTest::newRow("semicolon in the name") << "/out/a;b" << "LX-48C;/out/a;b.xlsx";
+    QTest::newRow("cancelled") << QString() << QString();
+}
+
+void tst_MorvelPage::exportThroughTheSaveDialog()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, context);
+
+    connectInstrument();
+    m_dialogs.answer = answer;
+    child<QPushButton>("btn_export")->click();
+    QCOMPARE(m_dialogs.caption, QStringLiteral("导出excel"));
+    QCOMPARE(m_dialogs.filter, QStringLiteral("*.xlsx"));
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d{14}$")).match(m_dialogs.start).hasMatch());
+    if (context.isEmpty()) {
+        QVERIFY(m_module.sent.isEmpty());
+        QCOMPARE(noticeText(), QStringLiteral("请输入导出文件名!"));
+    } else {
+        QCOMPARE(m_module.comments(), QStringList{ "exportData" });
+        QCOMPARE(m_module.sent[0].msgContext.toString(), context);
+    }
+}
+
+// ---------------------------------------------------------------- language
+
+void tst_MorvelPage::languageSwitchFlipsTreeAndBar()
+{
+    const QString languageDir = qEnvironmentVariable("VELMORA_LANGUAGE_DIR");
+    QTranslator english;
+    QVERIFY2(english.load(languageDir + "/en.qm"), qPrintable(languageDir));
+
+    m_page->readMeasureDataFromDB();
+    m_tree.click(1, "总值数据");
+    QCoreApplication::installTranslator(&english);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(m_tree.titles(), (QStringList{ "Historical record", "Logging", "Audio recording" }));
+    QCOMPARE(m_tree.items(0), (QStringList{ "Integral", "Statistics", "1/1 octave", "1/3 octave", "Exposure",
+                                           "24-hour statistics", "Indoor" }));
+    QCOMPARE(m_tree.items(1), (QStringList{ "Integrating", "Statistics", "1/1 octave", "1/3 octave", "Indoor",
+                                           "Exposure" }));
+    QCOMPARE(m_tree.items(2), QStringList{ "Recording" });
+    // Counts and the checked entry survive; the page keys follow.
+    QCOMPARE(m_tree.count(0, "Integral"), QStringLiteral("(0)"));
+    QCOMPARE(m_tree.tree->m_checkedItemMap, (QMap<QString, QString>{ { "Logging", "Integrating" } }));
+    QCOMPARE(child<QLabel>("lab_mgs1")->text(), QStringLiteral("Disconnected"));
+    QCOMPARE(child<QPushButton>("btn_readData")->text(), QStringLiteral("Read Data"));
+    for (int title = 0; title < 3; ++title) {
+        for (const QString& item : m_tree.items(title)) {
+            m_tree.click(title, item);
+            QCOMPARE(shownPageKey(), m_tree.titles().at(title) + item);
+        }
+    }
+    // Opening a file routes by the English items.
+    m_dialogs.answer = writeFile("Integral_dre_9.KVR", "LX-48C");
+    m_page->slotOpenFile();
+    QCOMPARE(shownPageKey(), QStringLiteral("LoggingIntegrating"));
+
+    QCoreApplication::removeTranslator(&english);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_tree.titles(), (QStringList{ "积分数据", "瞬时数据", "录音文件" }));
+    QCOMPARE(m_tree.items(1).value(0), QStringLiteral("总值数据"));
+    QCOMPARE(child<QLabel>("lab_mgs1")->text(), QStringLiteral("未连接"));
+    m_tree.click(0, "1/1 octave");
+    QCOMPARE(shownPageKey(), QStringLiteral("积分数据1/1 octave"));
+}
+
+void tst_MorvelPage::pagesFoundByPlaceWithoutCatalogue()
+{
+    // Without the catalogue the octave pages' keys ("积分数据1/1 OCT") match no tree entry: the
+    // page at the entry's place is the one shown, and its count is its own.
+    QVERIFY(m_db->ExecuteSql(QStringLiteral("INSERT INTO instantTime(id_i,channel,dataType,measureTime) "
+                                            "VALUES(95,1,'1/1OCT_DRE','2024-05-01 10:00:00')")));
+    QCoreApplication::removeTranslator(&m_chinese);
+    m_tree.click(0, "1/1 octave");
+    QVERIFY(!categoryPage(OCT1)->isHidden());
+    QCOMPARE(shownPageKeys().size(), 1);
+    m_page->readMeasureDataFromDB();
+    QCOMPARE(m_tree.count(1, "1/1 octave"), QStringLiteral("(1)"));
+    QCOMPARE(m_tree.count(0, "1/1 octave"), QStringLiteral("(0)"));
+    QCoreApplication::installTranslator(&m_chinese);
+    // Out and back in at once: no language change for the page to act on.
+    QCoreApplication::removePostedEvents(nullptr, QEvent::LanguageChange);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_tree.titles().value(0), QStringLiteral("积分数据"));
+}
+
+QTEST_MAIN(tst_MorvelPage)
+#include "tst_morvel_page.moc"
