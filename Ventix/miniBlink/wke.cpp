@@ -6,7 +6,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QPointer>
 #include <QStringList>
 #include <QThread>
@@ -69,6 +71,26 @@ bool helperProgramPresent()
                      + QStringLiteral("/QtWebEngineProcess")).isExecutable();
 }
 
+// True when OpenGL is there and drawn by a graphics device. A software rasteriser (a virtual X
+// server, a remote desktop) gives the engine's compositor a context it cannot draw through: the
+// charts stay white.
+bool hardwareOpenGl()
+{
+    QOpenGLContext context;
+    if (!context.create())
+        return false;
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    if (!surface.isValid() || !context.makeCurrent(&surface))
+        return false;
+    const auto* renderer = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
+    const QString name = QString::fromLatin1(renderer ? renderer : "").toLower();
+    context.doneCurrent();
+    return !name.isEmpty() && !name.contains(QLatin1String("llvmpipe")) && !name.contains(QLatin1String("softpipe"))
+        && !name.contains(QLatin1String("software"));
+}
+
 bool checkEngine()
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
@@ -93,13 +115,10 @@ bool checkEngine()
         qDebug() << "wkeInitialize: QtWebEngineProcess not found";
         return false;
     }
-    // Without OpenGL (headless, remote sessions) the engine aborts unless its scene graph draws in
-    // software; the choice must be made before the first web window exists.
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) {
-        QOpenGLContext probe;
-        if (!probe.create())
-            qputenv("QT_QUICK_BACKEND", "software");
-    }
+    // Without usable OpenGL (headless, remote sessions) the engine aborts or paints nothing unless
+    // its scene graph draws in software; the choice must be made before the first web window exists.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && !hardwareOpenGl())
+        qputenv("QT_QUICK_BACKEND", "software");
     return true;
 }
 
