@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QIcon>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGraphicsDropShadowEffect>
@@ -108,6 +109,8 @@ soundRecodeView::soundRecodeView(int dataType, QWidget* parent)
     IniUI();
     ui->list_left->setStyleSheet(QString::fromLatin1(kListStyle));
     connect(ui->btn_screen_2, SIGNAL(clicked()), this, SLOT(slotScreenData()));
+    // The button carries no text: its image shows what it does.
+    ui->btn_screen_2->setIcon(QIcon(QStringLiteral(":/images/common/search.png")));
     m_pDB = new CDataBase(QStringLiteral("sqlConn_measureDataTable"));
 }
 

@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QIcon>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -95,6 +96,9 @@ measureDataTable::~measureDataTable()
 void measureDataTable::InitUI()
 {
     initTableHeader();
+    // The two buttons carry no text: without their images they would not be seen.
+    ui->btn_setting->setStyleSheet(QString::fromLatin1(kSettingStyleClosed));
+    ui->btn_screen_2->setIcon(QIcon(QStringLiteral(":/images/common/search.png")));
     ui->tableWidget_left->setColumnCount(m_header.size());
     ui->tableWidget_left->setHorizontalHeaderLabels(m_header);
     ui->tableWidget_right->setColumnCount(1);
