@@ -105,12 +105,42 @@ struct WorkbookExporter::SheetPlan
 // What differs between the model groups in reading a record.
 struct WorkbookExporter::ModelRules
 {
-    QString timeKeyZh, timeKeyEn, freqKeyZh, freqKeyEn;
-    QString weightingZh, weightingEn;
-    QString indexHeader;        // the header of the band sheets' label column
+    // The decoders' keys; the KVR3380 group reads its English records with keys of its own.
+    QString timeKeyZh = QStringLiteral("时间计权");
+    QString timeKeyEn = QStringLiteral("timeWeight");
+    QString freqKeyZh = QStringLiteral("频率计权");
+    QString freqKeyEn = QStringLiteral("frequentWeight");
+    QString weightingZh = QStringLiteral("计权");
+    QString weightingEn;
+    QString indexHeader = QStringLiteral("指标"); // the header of the band sheets' label column
     bool sdZeroSkipsHour = true;  // an "SD" of "0.0" abandons the hour too
     bool recordsInEnglish = false;  // one language only: read with keysEn
 };
+
+// One sheet a model group offers: its kind, the dataInfo flag that shows it, name and layout.
+struct WorkbookExporter::SheetKind
+{
+    int pageType;
+    const char* flag;
+    QString name;
+    Layout layout;
+    QString code;
+    const char* pruneDebug;
+    QStringList suffixes; // instrument marks removed from the values
+};
+
+WorkbookExporter::SheetPlan WorkbookExporter::startPlan(const SheetKind& kind)
+{
+    SheetPlan plan;
+    plan.pageType = kind.pageType;
+    plan.flag = QString::fromLatin1(kind.flag);
+    plan.name = kind.name;
+    plan.layout = kind.layout;
+    plan.kindCode = kind.code;
+    if (kind.pruneDebug)
+        qDebug() << kind.pruneDebug;
+    return plan;
+}
 
 struct WorkbookExporter::StoredRecord
 {
@@ -404,36 +434,22 @@ void WorkbookExporter::exportKvr8870Records(const QString& fileName)
         return;
     const QStringList display = displayFlags();
     DeviceManager* kinds = DeviceManager::GetInstance();
-    struct Kind
-    {
-        int pageType;
-        const char* flag;
-        QString name;
-        Layout layout;
-        QString code;
-        QStringList suffixes;
-        const char* pruneDebug;
-    };
-    const QVector<Kind> sheets{
-        { 0, "measureAll", sheetText("总值数据"), Layout::Flat, kinds->m_totalType, { "-TOTAL" }, "总值数据删除项目：" },
-        { 1, "measureSta", sheetText("统计数据"), Layout::Flat, kinds->m_staType, { "-STATS" }, "统计数据删除项目：" },
-        { 2, "measure1OCT", QStringLiteral("1╱1OCT"), Layout::Block, kinds->m_oct1Type, { "-1/1OCT" }, "1/1 OCT数据删除项目：" },
-        { 3, "measure3OCT", QStringLiteral("1╱3OCT"), Layout::Block, kinds->m_oct3Type, { "-1/3OCT" }, "1/3 OCT数据删除项目：" },
-        { 4, "measureFFT", QStringLiteral("FFT"), Layout::Fft, kinds->m_fftType, { "-FFT" }, "FFT数据删除项目：" },
-        { 5, "measureExport", sheetText("声暴露级数据"), Layout::Flat, kinds->m_exposeType, { "-Expose" }, nullptr },
-        { 6, "measure24H", sheetText("24小时测量数据"), Layout::Hours, kinds->m_h24Type, { "-HR24_D", "-HR24_H" }, "24小时数据删除项目：" },
-        { 7, "measureINDOOR", sheetText("室内测量数据"), Layout::Block, kinds->m_indoorType, { "-INDOOR" }, "室内测量数据删除项目：" },
+    const QVector<SheetKind> sheets{
+        { 0, "measureAll", sheetText("总值数据"), Layout::Flat, kinds->m_totalType, "总值数据删除项目：", { "-TOTAL" } },
+        { 1, "measureSta", sheetText("统计数据"), Layout::Flat, kinds->m_staType, "统计数据删除项目：", { "-STATS" } },
+        { 2, "measure1OCT", QStringLiteral("1╱1OCT"), Layout::Block, kinds->m_oct1Type, "1/1 OCT数据删除项目：", { "-1/1OCT" } },
+        { 3, "measure3OCT", QStringLiteral("1╱3OCT"), Layout::Block, kinds->m_oct3Type, "1/3 OCT数据删除项目：", { "-1/3OCT" } },
+        { 4, "measureFFT", QStringLiteral("FFT"), Layout::Fft, kinds->m_fftType, "FFT数据删除项目：", { "-FFT" } },
+        { 5, "measureExport", sheetText("声暴露级数据"), Layout::Flat, kinds->m_exposeType, nullptr, { "-Expose" } },
+        { 6, "measure24H", sheetText("24小时测量数据"), Layout::Hours, kinds->m_h24Type, "24小时数据删除项目：", { "-HR24_D", "-HR24_H" } },
+        { 7, "measureINDOOR", sheetText("室内测量数据"), Layout::Block, kinds->m_indoorType, "室内测量数据删除项目：", { "-INDOOR" } },
     };
     QVector<SheetPlan> plans(sheets.size());
     // Pruned in this order, so exportKey() ends with the indoor names.
     for (int index : { 1, 0, 2, 3, 4, 6, 5, 7 }) {
-        const Kind& kind = sheets.at(index);
+        const SheetKind& kind = sheets.at(index);
         SheetPlan& plan = plans[index];
-        plan.pageType = kind.pageType;
-        plan.flag = QString::fromLatin1(kind.flag);
-        plan.name = kind.name;
-        plan.layout = kind.layout;
-        plan.kindCode = kind.code;
+        plan = startPlan(kind);
         QStringList offered;
         for (const ExportColumn& column : ExportColumns::kvr8870(kind.pageType)) {
             plan.headers << column.header;
@@ -446,19 +462,11 @@ void WorkbookExporter::exportKvr8870Records(const QString& fileName)
         plan.replacements = removals(kind.suffixes + QStringList{ "dBA", "dB" });
         if (kind.pageType == 5)
             plan.replacements += removals(exposureRemovals());
-        if (kind.pruneDebug)
-            qDebug() << kind.pruneDebug;
         m_exportKey = offered;
         pruneColumns(kind.pageType, plan.headers, plan.keysZh, plan.keysEn);
     }
     ModelRules rules;
-    rules.timeKeyZh = QStringLiteral("时间计权");
-    rules.timeKeyEn = QStringLiteral("timeWeight");
-    rules.freqKeyZh = QStringLiteral("频率计权");
-    rules.freqKeyEn = QStringLiteral("frequentWeight");
-    rules.weightingZh = QStringLiteral("计权");
     rules.weightingEn = QStringLiteral("Weight");
-    rules.indexHeader = QStringLiteral("指标");
     rules.sdZeroSkipsHour = false;
     const QList<int> channelList = channels();
     bool saved = true;
@@ -596,30 +604,15 @@ void WorkbookExporter::exportLx803Records(const QString& fileName)
     // instrument's own program it leaves the interface's English flag alone.
     const QStringList display = displayFlags();
     DeviceManager* kinds = DeviceManager::GetInstance();
-    struct Kind
-    {
-        int pageType;
-        const char* flag;
-        QString name;
-        Layout layout;
-        QString code;
-        const char* suffix;
-        const char* pruneDebug;
-    };
-    const QVector<Kind> sheets{
-        { 1, "measureSta", sheetText("统计数据"), Layout::Flat, kinds->m_staType, "-STATS", nullptr },
-        { 2, "measure1OCT", QStringLiteral("1╱1OCT"), Layout::Block, kinds->m_oct1Type, "-1/1OCT", "1/1 OCT数据删除项目：" },
-        { 3, "measure3OCT", QStringLiteral("1╱3OCT"), Layout::Block, kinds->m_oct3Type, "-1/3OCT", "1/3 OCT数据删除项目：" },
-        { 5, "measureExport", sheetText("声暴露级数据"), Layout::Flat, kinds->m_exposeType, "-Expose", nullptr },
+    const QVector<SheetKind> sheets{
+        { 1, "measureSta", sheetText("统计数据"), Layout::Flat, kinds->m_staType, nullptr, { "-STATS" } },
+        { 2, "measure1OCT", QStringLiteral("1╱1OCT"), Layout::Block, kinds->m_oct1Type, "1/1 OCT数据删除项目：", { "-1/1OCT" } },
+        { 3, "measure3OCT", QStringLiteral("1╱3OCT"), Layout::Block, kinds->m_oct3Type, "1/3 OCT数据删除项目：", { "-1/3OCT" } },
+        { 5, "measureExport", sheetText("声暴露级数据"), Layout::Flat, kinds->m_exposeType, nullptr, { "-Expose" } },
     };
     QVector<SheetPlan> plans;
-    for (const Kind& kind : sheets) {
-        SheetPlan plan;
-        plan.pageType = kind.pageType;
-        plan.flag = QString::fromLatin1(kind.flag);
-        plan.name = kind.name;
-        plan.layout = kind.layout;
-        plan.kindCode = kind.code;
+    for (const SheetKind& kind : sheets) {
+        SheetPlan plan = startPlan(kind);
         QStringList offered;
         for (const ExportColumn& column : ExportColumns::lx803(kind.pageType)) {
             plan.headers << column.header;
@@ -627,23 +620,15 @@ void WorkbookExporter::exportLx803Records(const QString& fileName)
             plan.keysEn << column.keyEn;
             offered << column.name;
         }
-        plan.replacements = removals({ QString::fromLatin1(kind.suffix), "-en", "-zh", "dBA", "dB" });
+        plan.replacements = removals(kind.suffixes + QStringList{ "-en", "-zh", "dBA", "dB" });
         if (kind.pageType == 5)
             plan.replacements += removals(exposureRemovals());
-        if (kind.pruneDebug)
-            qDebug() << kind.pruneDebug;
         m_exportKey = offered;
         pruneColumns(kind.pageType, plan.headers, plan.keysEn, plan.keysZh);
         plans << plan;
     }
     ModelRules rules;
-    rules.timeKeyZh = QStringLiteral("时间计权");
-    rules.timeKeyEn = QStringLiteral("timeWeight");
-    rules.freqKeyZh = QStringLiteral("频率计权");
-    rules.freqKeyEn = QStringLiteral("frequentWeight");
-    rules.weightingZh = QStringLiteral("计权");
     rules.weightingEn = QStringLiteral("Weighting");
-    rules.indexHeader = QStringLiteral("指标");
     bool saved = true;
     for (int channel : channels())
         saved = writeMeasurementWorkbook(plans, display, channel, rules, channelFileName(fileName, channel)) && saved;
@@ -658,32 +643,18 @@ void WorkbookExporter::exportKvr3380Records(const QString& fileName)
         return;
     const QStringList display = displayFlags();
     DeviceManager* kinds = DeviceManager::GetInstance();
-    struct Kind
-    {
-        int pageType;
-        const char* flag;
-        QString name;
-        Layout layout;
-        QString code;
-        const char* pruneDebug;
-    };
-    const QVector<Kind> sheets{
-        { 0, "measureAll", sheetText("总值数据"), Layout::Flat, kinds->m_totalType, "总值数据删除项目：" },
-        { 1, "measureSta", sheetText("统计数据"), Layout::Flat, kinds->m_staType, "统计数据删除项目：" },
-        { 2, "measure1OCT", QStringLiteral("1╱1OCT"), Layout::Block, kinds->m_oct1Type, "1/1 OCT数据删除项目：" },
-        { 3, "measure3OCT", QStringLiteral("1╱3OCT"), Layout::Block, kinds->m_oct3Type, "1/3 OCT数据删除项目：" },
-        { 5, "measureExport", sheetText("声暴露级数据"), Layout::Flat, kinds->m_exposeType, nullptr },
-        { 6, "measure24H", sheetText("24小时测量数据"), Layout::Hours, kinds->m_h24Type, "24小时数据删除项目：" },
-        { 4, "measureFFT", sheetText("Statistics_log"), Layout::StatisticsLog, kinds->m_fftType, nullptr },
+    const QVector<SheetKind> sheets{
+        { 0, "measureAll", sheetText("总值数据"), Layout::Flat, kinds->m_totalType, "总值数据删除项目：", {} },
+        { 1, "measureSta", sheetText("统计数据"), Layout::Flat, kinds->m_staType, "统计数据删除项目：", {} },
+        { 2, "measure1OCT", QStringLiteral("1╱1OCT"), Layout::Block, kinds->m_oct1Type, "1/1 OCT数据删除项目：", {} },
+        { 3, "measure3OCT", QStringLiteral("1╱3OCT"), Layout::Block, kinds->m_oct3Type, "1/3 OCT数据删除项目：", {} },
+        { 5, "measureExport", sheetText("声暴露级数据"), Layout::Flat, kinds->m_exposeType, nullptr, {} },
+        { 6, "measure24H", sheetText("24小时测量数据"), Layout::Hours, kinds->m_h24Type, "24小时数据删除项目：", {} },
+        { 4, "measureFFT", sheetText("Statistics_log"), Layout::StatisticsLog, kinds->m_fftType, nullptr, {} },
     };
     QVector<SheetPlan> plans;
-    for (const Kind& kind : sheets) {
-        SheetPlan plan;
-        plan.pageType = kind.pageType;
-        plan.flag = QString::fromLatin1(kind.flag);
-        plan.name = kind.name;
-        plan.layout = kind.layout;
-        plan.kindCode = kind.code;
+    for (const SheetKind& kind : sheets) {
+        SheetPlan plan = startPlan(kind);
         QStringList offered;
         for (const ExportColumn& column : ExportColumns::kvr3380(kind.pageType)) {
             plan.headers << column.header;
@@ -692,8 +663,6 @@ void WorkbookExporter::exportKvr3380Records(const QString& fileName)
         }
         if (kind.layout == Layout::Hours)
             plan.headers << ExportColumns::hourHeaders();
-        if (kind.pruneDebug)
-            qDebug() << kind.pruneDebug;
         m_exportKey = offered;
         pruneColumns(kind.pageType, plan.headers, plan.keysEn);
         plan.keysZh = plan.keysEn;

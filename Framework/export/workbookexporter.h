@@ -59,6 +59,8 @@ public:
 
 private:
     struct SheetPlan;
+    struct SheetKind;
+    static SheetPlan startPlan(const SheetKind& kind);
     struct ModelRules;
     struct StoredRecord;
     class SheetWriter;
