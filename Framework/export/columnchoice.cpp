@@ -1,6 +1,7 @@
 #include "columnchoice.h"
 
 #include "cdatabase.h"
+#include "columnidentity.h"
 #include "sqlstatements.h"
 
 #include <QDebug>
@@ -11,37 +12,12 @@
 
 namespace {
 
-struct NamePair
-{
-    const char* english;
-    const char* chinese;
-};
-
-// Applied in this order, so that longer names never lose a part to a shorter one first.
-const NamePair kNameTable[] = {
-    { "Model", "仪器型号" },         { "Number", "仪器机号" },      { "Name", "测点名" },
-    { "Method", "测量方式" },        { "Start Time", "测量开始时间" }, { "Time Weighting", "时间计权" },
-    { "Freq. Weighting", "频率计权" }, { "Cal.SPL", "校准声压级" },    { "Cal. Time", "校准时间" },
-    { "Sensitivity", "灵敏度级" },    { "Range", "测量范围" },        { "Lng", "测点经度" },
-    { "Lat", "测点纬度" },           { "Index", "指标" },            { "Room Type", "房间类型" },
-};
-
 const char* const kFlagNames[] = { "measureAll", "measureSta", "measure1OCT", "measure3OCT",
                                    "measureFFT", "measureExport", "measure24H", "measureINDOOR" };
 
 QMap<QVariant, QVariant> typeBind(int pageType)
 {
     return { { QStringLiteral(":functionType"), pageType } };
-}
-
-// A stored header text reduced to the column's name: the part before the first "/", without the
-// sort arrow the record table keeps at the end of a sortable header.
-QString nameOfHeader(const QString& stored)
-{
-    QString name = stored.section(QLatin1Char('/'), 0, 0).trimmed();
-    while (name.endsWith(QChar(0x25B4)) || name.endsWith(QChar(0x25BE)))
-        name = name.left(name.size() - 1).trimmed();
-    return name.toLower();
 }
 
 } // namespace
@@ -72,8 +48,8 @@ QStringList ColumnChoice::displayFlags(const QString& deviceType) const
     return flags;
 }
 
-void ColumnChoice::prune(int pageType, const QStringList& offered, bool numberAsInstrumentNumber,
-                         const QVector<QStringList*>& lists) const
+void ColumnChoice::prune(int pageType, const QStringList& offered, const QStringList& identities,
+                         bool numberAsInstrumentNumber, const QVector<QStringList*>& lists) const
 {
     QStringList hidden = hiddenNames(pageType);
     qDebug() << "selectDataNameList::dataNameList" << offered;
@@ -87,11 +63,12 @@ void ColumnChoice::prune(int pageType, const QStringList& offered, bool numberAs
         if (numberAsInstrumentNumber && name.contains(QStringLiteral("机号")))
             name = QStringLiteral("仪器机号");
         const QString wanted = name.toLower();
+        const QString identity = identities.value(i);
         for (int h = 0; h < hidden.size(); ++h) {
             const QString& entry = hidden.at(h);
             if (entry.isEmpty())
                 continue;
-            if (entry.trimmed().toLower() == wanted || nameOfHeader(entry) == wanted) {
+            if (entry.trimmed().toLower() == wanted || (!identity.isEmpty() && ColumnIdentity::same(entry, identity))) {
                 marked << i;
                 hidden.removeAt(h);
                 break;
@@ -108,9 +85,7 @@ void ColumnChoice::prune(int pageType, const QStringList& offered, bool numberAs
 void ColumnChoice::translate(QString& display, QString& hide, bool toEnglish)
 {
     for (QString* text : { &display, &hide }) {
-        for (const NamePair& pair : kNameTable) {
-            const QString english = QString::fromUtf8(pair.english);
-            const QString chinese = QString::fromUtf8(pair.chinese);
+        for (const auto& [english, chinese] : ColumnIdentity::terms()) {
             if (toEnglish)
                 text->replace(chinese, english);
             else

@@ -20,14 +20,15 @@ public:
     // The dataInfo flag names ("measureAll" ... "measureINDOOR") that are set for the model.
     QStringList displayFlags(const QString& deviceType) const;
 
-    // Removes from every list the columns whose offered name (offered[i], index-aligned with the
-    // lists) the stored hidden names of the page type hide. One stored name hides one column at
-    // most. A stored name matches when, trimmed and lower-cased, it equals the offered name
-    // lower-cased, or when its part before the first "/", without a trailing sort arrow, does (the
-    // record table stores whole header texts such as "LAFmax/dB" or "仪器机号   ▾").
+    // Removes from every list the columns that the stored hidden names of the page type hide;
+    // offered[i] and identities[i] (the record-table column the export column shows, see
+    // ColumnIdentity) are index-aligned with the lists. One stored name hides one column at most.
+    // A stored name matches when, trimmed and lower-cased, it equals the offered name lower-cased,
+    // or when it stands for the column's identity in either language (the record table stores whole
+    // header texts such as "LAFmax/dB", "仪器机号   ▾" or "Cal. Time").
     // An offered name holding "机号" counts as "仪器机号" when numberAsInstrumentNumber is set.
-    void prune(int pageType, const QStringList& offered, bool numberAsInstrumentNumber,
-               const QVector<QStringList*>& lists) const;
+    void prune(int pageType, const QStringList& offered, const QStringList& identities,
+               bool numberAsInstrumentNumber, const QVector<QStringList*>& lists) const;
 
     // Rewrites the names of the fixed name table in both texts into English or Chinese.
     static void translate(QString& display, QString& hide, bool toEnglish);

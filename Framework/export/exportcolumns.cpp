@@ -1,5 +1,7 @@
 #include "exportcolumns.h"
 
+#include "columnidentity.h"
+
 #include <QHash>
 
 namespace {
@@ -77,14 +79,15 @@ QVector<ExportColumn> columnsOf(const RecordField (&fields)[N], bool byEnglishKe
         bool found = false;
         for (const RecordField& field : fields) {
             if (key == QString::fromUtf8(byEnglishKey ? field.keyEn : field.keyZh)) {
+                const QString name = QString::fromUtf8(field.name);
                 columns.append({ QString::fromUtf8(field.header), QString::fromUtf8(field.keyZh),
-                                 QString::fromUtf8(field.keyEn), QString::fromUtf8(field.name) });
+                                 QString::fromUtf8(field.keyEn), name, ExportColumns::identityOfName(name) });
                 found = true;
                 break;
             }
         }
         if (!found)
-            columns.append({ headerOfValue(key), key, key, key });
+            columns.append({ headerOfValue(key), key, key, key, ExportColumns::identityOfName(key) });
     }
     return columns;
 }
@@ -104,6 +107,19 @@ QStringList split(const char* text)
 } // namespace
 
 namespace ExportColumns {
+
+QString identityOfName(const QString& name)
+{
+    // The exports' own names for record-table columns; every other name is the table's own.
+    static const QHash<QString, QString> ownNames{
+        { "机号", "仪器机号" },           { "Serial number", "仪器机号" },   { "Location", "测点名" },
+        { "Type", "测量方式" },           { "Date & time", "测量开始时间" }, { "Calibration level", "校准声压级" },
+        { "Calibrate time", "校准时间" }, { "Cal.Time", "校准时间" },        { "SELA", "SEL-A" },
+        { "SELC", "SEL-C" },              { "SELZ", "SEL-Z" },
+    };
+    const QString identity = ColumnIdentity::of(name);
+    return ownNames.value(identity, identity);
+}
 
 const QStringList& hourHeaders()
 {
@@ -257,7 +273,7 @@ QVector<ExportColumn> kvr3380(int pageType)
             key = QStringLiteral("L") + header.mid(4, 1) + QStringLiteral("E");
         else if (pageType == 1 && header == QLatin1String("SEL/dB"))
             key = QStringLiteral("LE");
-        columns.append({ header, key, key, name });
+        columns.append({ header, key, key, name, identityOfName(name) });
     }
     return columns;
 }

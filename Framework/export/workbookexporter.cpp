@@ -346,15 +346,33 @@ WorkbookExporter::WorkbookExporter(CDataBase* db, Answer answer)
 {
 }
 
+void WorkbookExporter::setExportKey(const QStringList& names)
+{
+    m_exportKey = names;
+    m_exportIdentities.clear();
+    for (const QString& name : names)
+        m_exportIdentities << ExportColumns::identityOfName(name);
+}
+
+void WorkbookExporter::offerColumns(const QVector<ExportColumn>& columns, OfferedName form)
+{
+    m_exportKey.clear();
+    m_exportIdentities.clear();
+    for (const ExportColumn& column : columns) {
+        m_exportKey << (form == OfferedName::Name ? column.name : column.keyZh);
+        m_exportIdentities << column.identity;
+    }
+}
+
 void WorkbookExporter::pruneColumns(int pageType, QStringList& headers, QStringList& keys) const
 {
     const bool lx803 = m_deviceType == QLatin1String("LX-803") || m_deviceType == QLatin1String("LX803");
-    m_choice.prune(pageType, m_exportKey, lx803, { &headers, &keys });
+    m_choice.prune(pageType, m_exportKey, m_exportIdentities, lx803, { &headers, &keys });
 }
 
 void WorkbookExporter::pruneColumns(int pageType, QStringList& headers, QStringList& keys, QStringList& keys1) const
 {
-    m_choice.prune(pageType, m_exportKey, true, { &headers, &keys, &keys1 });
+    m_choice.prune(pageType, m_exportKey, m_exportIdentities, true, { &headers, &keys, &keys1 });
 }
 
 QList<int> WorkbookExporter::channels() const
@@ -450,19 +468,18 @@ void WorkbookExporter::exportKvr8870Records(const QString& fileName)
         const SheetKind& kind = sheets.at(index);
         SheetPlan& plan = plans[index];
         plan = startPlan(kind);
-        QStringList offered;
-        for (const ExportColumn& column : ExportColumns::kvr8870(kind.pageType)) {
+        const QVector<ExportColumn> columns = ExportColumns::kvr8870(kind.pageType);
+        for (const ExportColumn& column : columns) {
             plan.headers << column.header;
             plan.keysZh << column.keyZh;
             plan.keysEn << column.keyEn;
-            offered << (m_isEnglish ? column.name : column.keyZh);
         }
         if (kind.layout == Layout::Hours)
             plan.headers << ExportColumns::hourHeaders();
         plan.replacements = removals(kind.suffixes + QStringList{ "dBA", "dB" });
         if (kind.pageType == 5)
             plan.replacements += removals(exposureRemovals());
-        m_exportKey = offered;
+        offerColumns(columns, m_isEnglish ? OfferedName::Name : OfferedName::ChineseKey);
         pruneColumns(kind.pageType, plan.headers, plan.keysZh, plan.keysEn);
     }
     ModelRules rules;
@@ -613,17 +630,16 @@ void WorkbookExporter::exportLx803Records(const QString& fileName)
     QVector<SheetPlan> plans;
     for (const SheetKind& kind : sheets) {
         SheetPlan plan = startPlan(kind);
-        QStringList offered;
-        for (const ExportColumn& column : ExportColumns::lx803(kind.pageType)) {
+        const QVector<ExportColumn> columns = ExportColumns::lx803(kind.pageType);
+        for (const ExportColumn& column : columns) {
             plan.headers << column.header;
             plan.keysZh << column.keyZh;
             plan.keysEn << column.keyEn;
-            offered << column.name;
         }
         plan.replacements = removals(kind.suffixes + QStringList{ "-en", "-zh", "dBA", "dB" });
         if (kind.pageType == 5)
             plan.replacements += removals(exposureRemovals());
-        m_exportKey = offered;
+        offerColumns(columns, OfferedName::Name);
         pruneColumns(kind.pageType, plan.headers, plan.keysEn, plan.keysZh);
         plans << plan;
     }
@@ -655,15 +671,14 @@ void WorkbookExporter::exportKvr3380Records(const QString& fileName)
     QVector<SheetPlan> plans;
     for (const SheetKind& kind : sheets) {
         SheetPlan plan = startPlan(kind);
-        QStringList offered;
-        for (const ExportColumn& column : ExportColumns::kvr3380(kind.pageType)) {
+        const QVector<ExportColumn> columns = ExportColumns::kvr3380(kind.pageType);
+        for (const ExportColumn& column : columns) {
             plan.headers << column.header;
             plan.keysEn << column.keyEn;
-            offered << column.name;
         }
         if (kind.layout == Layout::Hours)
             plan.headers << ExportColumns::hourHeaders();
-        m_exportKey = offered;
+        offerColumns(columns, OfferedName::Name);
         pruneColumns(kind.pageType, plan.headers, plan.keysEn);
         plan.keysZh = plan.keysEn;
         plans << plan;
@@ -759,13 +774,12 @@ void WorkbookExporter::exportKvr7730Records(const QString& fileName, QList<packR
 {
     QStringList headers;
     QStringList keys;
-    QStringList offered;
-    for (const ExportColumn& column : ExportColumns::kvr7730()) {
+    const QVector<ExportColumn> columns = ExportColumns::kvr7730();
+    for (const ExportColumn& column : columns) {
         headers << column.header;
         keys << column.keyZh;
-        offered << (m_isEnglish ? column.name : column.keyZh);
     }
-    m_exportKey = offered;
+    offerColumns(columns, m_isEnglish ? OfferedName::Name : OfferedName::ChineseKey);
     pruneColumns(5, headers, keys);
 
     XlsxDocument document;

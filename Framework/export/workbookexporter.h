@@ -9,6 +9,7 @@
 #include <functional>
 
 class CDataBase;
+struct ExportColumn;
 struct packRecvAll;
 
 // The .xlsx exports of the main window: the measurement records of each model group and the
@@ -29,9 +30,10 @@ public:
     void setDeviceType(const QString& deviceType) { m_deviceType = deviceType; }
     void setEnglish(bool english) { m_isEnglish = english; }
     void setInterfaceEnglish(bool english) { m_interfaceEnglish = english; }
-    // The names the last pruned sheet offered to the column choice.
+    // The names the last pruned sheet offered to the column choice. Names set from outside stand
+    // for the record-table columns ExportColumns::identityOfName gives them.
     const QStringList& exportKey() const { return m_exportKey; }
-    void setExportKey(const QStringList& names) { m_exportKey = names; }
+    void setExportKey(const QStringList& names);
     ColumnChoice& columnChoice() { return m_choice; }
 
     void exportKvr8870Records(const QString& fileName);
@@ -47,7 +49,8 @@ public:
     // The shared steps, also offered by the main window under their own names.
     QStringList hiddenNames(int pageType) const { return m_choice.hiddenNames(pageType); }
     QStringList displayFlags() const { return m_choice.displayFlags(m_deviceType); }
-    // Remove the columns the stored choice hides, by the names in exportKey().
+    // Remove the columns the stored choice hides, by the names in exportKey() and the identities
+    // of the columns they offer.
     void pruneColumns(int pageType, QStringList& headers, QStringList& keys) const;
     void pruneColumns(int pageType, QStringList& headers, QStringList& keys, QStringList& keys1) const;
     QList<int> channels() const;
@@ -71,6 +74,10 @@ private:
                        const ModelRules& rules) const;
     // The files of a one-file export when the chosen model has more than one channel.
     QString fileForChannel(const QString& fileName, int channel, int channelCount) const;
+    // Offers a sheet's columns to the column choice: by their names in the interface language's
+    // form (English names or Chinese keys) and by the record-table columns they show.
+    enum class OfferedName { Name, ChineseKey };
+    void offerColumns(const QVector<ExportColumn>& columns, OfferedName form);
 
     CDataBase* m_db = nullptr;
     Answer m_answer;
@@ -79,4 +86,5 @@ private:
     bool m_isEnglish = false;
     bool m_interfaceEnglish = false;
     QStringList m_exportKey;
+    QStringList m_exportIdentities;
 };

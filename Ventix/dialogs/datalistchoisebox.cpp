@@ -1,5 +1,6 @@
 #include "datalistchoisebox.h"
 
+#include "columnidentity.h"
 #include "dialogframe.h"
 
 #include <QEvent>
@@ -59,13 +60,24 @@ void dataListChoiseBox::setDisplayAndHide(QStringList hide)
     fillList();
 }
 
+bool dataListChoiseBox::marksHidden(const QString& header) const
+{
+    // A hidden name given in the other language, or without its unit, still marks its header.
+    const QString identity = ColumnIdentity::of(header);
+    for (const QString& name : m_hidden) {
+        if (name == header || (!name.isEmpty() && ColumnIdentity::of(name) == identity))
+            return true;
+    }
+    return false;
+}
+
 void dataListChoiseBox::fillList()
 {
     m_list->clear();
     for (const QString& name : qAsConst(m_header)) {
         auto* item = new QListWidgetItem(name, m_list);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        item->setCheckState(m_hidden.contains(name) ? Qt::Unchecked : Qt::Checked);
+        item->setCheckState(marksHidden(name) ? Qt::Unchecked : Qt::Checked);
     }
 }
 

@@ -7,7 +7,8 @@ class DialogTitleBar;
 class QListWidget;
 class QPushButton;
 
-// The column chooser of a record table: one check box per column header, checked when shown.
+// The column chooser of a record table: one check box per column header, checked when shown; a
+// header is unchecked when a hidden name stands for its column, in either language.
 // OK reports the choice through sigDataListChoiseResult and hides the box; Cancel hides it and
 // keeps the last reported choice.
 class dataListChoiseBox : public QDialog
@@ -29,6 +30,7 @@ protected:
 
 private:
     void updateLanguage();
+    bool marksHidden(const QString& header) const;
     void fillList();
     void confirm();
     void setAllChecked(bool checked);

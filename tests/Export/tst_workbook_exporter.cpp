@@ -18,6 +18,8 @@ private slots:
     void choicesFollowTheLanguage_data();
     void choicesFollowTheLanguage();
     void storedChoicesAreRewrittenInPlace();
+    void tableColumnHiddenInEveryWorkbook_data();
+    void tableColumnHiddenInEveryWorkbook();
 
     void kvr8870SheetsHeadersAndValues();
     void kvr8870BlocksAndHours();
@@ -56,7 +58,12 @@ void TestWorkbookExporter::storedChoiceHidesColumns_data()
     QTest::newRow("empty list") << "" << sta << sta;
     QTest::newRow("whole header text") << "LAFmax/dB;E/Pa^2.h" << sta << QStringList{ "仪器型号", "机号", "Ts", "Tm" };
     QTest::newRow("header with sort arrow") << "仪器机号   ▾" << sta << QStringList{ "仪器型号", "Ts", "Tm", "LAFmax", "E" };
-    QTest::newRow("other language") << "仪器型号;Ts" << QStringList{ "Model", "Ts" } << QStringList{ "Model" };
+    // A name stands for its column in either language, with or without the table's unit and arrow.
+    QTest::newRow("other language") << "仪器型号;Ts" << QStringList{ "Model", "Ts" } << QStringList{};
+    QTest::newRow("table's English header") << "Cal. Time;Number   ▾" << QStringList{ "Cal.Time", "机号", "Ts" }
+                                            << QStringList{ "Ts" };
+    QTest::newRow("a term inside a longer name is no column") << "Latency;Name" << QStringList{ "Lat", "Names" }
+                                                              << QStringList{ "Lat", "Names" };
 }
 
 void TestWorkbookExporter::storedChoiceHidesColumns()
@@ -110,6 +117,84 @@ void TestWorkbookExporter::storedChoicesAreRewrittenInPlace()
     QSqlQuery rows = f.db()->searchData(QStringLiteral("select count(*) from functionChoiseData"), {});
     QVERIFY(rows.next());
     QCOMPARE(rows.value(0).toInt(), 1);  // page types without a row stay without one
+}
+
+void TestWorkbookExporter::tableColumnHiddenInEveryWorkbook_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("pageType");
+    QTest::addColumn<QString>("flag");
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QStringList>("absent");
+    QTest::addColumn<int>("columns");
+    // The stored forms are the record table's header texts in each language.
+    const QString placeAndMethodZh = QStringLiteral("测点名   ▾;测量方式");
+    const QString placeAndMethodEn = QStringLiteral("Name   ▾;Method");
+    for (bool english : { false, true }) {
+        const char* language = english ? "English" : "Chinese";
+        const QString placeAndMethod = english ? placeAndMethodEn : placeAndMethodZh;
+        const QString number = english ? QStringLiteral("Number   ▾") : QStringLiteral("仪器机号   ▾");
+        const QString calibration = english ? QStringLiteral("Cal. Time;Cal.SPL/dB") : QStringLiteral("校准时间;校准声压级/dB");
+        QTest::addRow("LX-48C statistics, place and method, %s", language)
+            << "LX-48C" << 1 << "measureSta" << english << placeAndMethod << QStringList{ "Location", "Type" } << 23;
+        QTest::addRow("KVR3380 totals, calibration, %s", language)
+            << "KVR3380" << 0 << "measureAll" << english << calibration
+            << QStringList{ "Calibrate time", "Calibration level/dB" } << 45;
+        QTest::addRow("RJP470 exposure, dose and E, %s", language)
+            << "RJP470" << 5 << "measureExport" << english << "Dose/%;E/Pa^2.h" << QStringList{ "Dose/%", "E/Pa^2.h" } << 28;
+        QTest::addRow("LX-803 statistics, number and place, %s", language)
+            << "LX-803" << 1 << "measureSta" << english << number + (english ? ";Name   ▾" : ";测点名   ▾")
+            << QStringList{ "机号", "测点名" } << 23;
+        QTest::addRow("KVR7730, number and calibration time, %s", language)
+            << "KVR7730" << 5 << QString() << english << number + (english ? ";Cal. Time" : ";校准时间")
+            << QStringList{ "仪器机号", "校准时间" } << 28;
+        QTest::addRow("KVR8870 totals, calibration and SEL-A, %s", language)
+            << "KVR8870" << 0 << "measureAll" << english << calibration + ";SEL-A/dB"
+            << QStringList{ "校准时间", "校准声压级/dB", "SELA/dB" } << 38;
+        QTest::addRow("KVR8870 statistics, place and method, %s", language)
+            << "KVR8870" << 1 << "measureSta" << english << placeAndMethod << QStringList{ "测点名", "测量方式" } << 23;
+    }
+}
+
+// A column hidden in the record table is absent from the workbook of every model that has it,
+// whichever language the choice was stored in and whichever the interface is in now.
+void TestWorkbookExporter::tableColumnHiddenInEveryWorkbook()
+{
+    QFETCH(QString, model);
+    QFETCH(int, pageType);
+    QFETCH(QString, flag);
+    QFETCH(bool, english);
+    QFETCH(QString, stored);
+    QFETCH(QStringList, absent);
+    QFETCH(int, columns);
+    for (bool interfaceEnglish : { false, true }) {
+        ExportFixture f;
+        f.setFlags(model, { flag });
+        f.hide(pageType, stored);
+        f.exporter->setEnglish(interfaceEnglish);
+        f.exporter->setInterfaceEnglish(interfaceEnglish);
+        QString file = f.path("hidden.xlsx");
+        QList<packRecvAll*> none;
+        if (model == QLatin1String("KVR8870")) {
+            f.exporter->exportKvr8870Records(file);
+        } else if (model == QLatin1String("LX-803")) {
+            f.exporter->exportLx803Records(file);
+            file = f.path("hidden_1.xlsx");
+        } else if (model == QLatin1String("KVR7730")) {
+            f.exporter->exportKvr7730Records(file, none);
+        } else {
+            f.exporter->exportKvr3380Records(file);
+        }
+        QCOMPARE(f.answers, QList<bool>{ true });
+        const ReadSheet sheet = readWorkbook(file).value(0);
+        const QStringList headers = sheet.row(1, sheet.lastColumn(1));
+        for (const QString& header : absent)
+            QVERIFY2(!headers.contains(header), qPrintable(header + QStringLiteral(" still in ") + headers.join('|')));
+        QCOMPARE(headers.size(), columns);
+        QVERIFY(headers.contains(QStringLiteral("Ts")));
+    }
+    Q_UNUSED(english);
 }
 
 // ---- KVR8870 --------------------------------------------------------------------------------

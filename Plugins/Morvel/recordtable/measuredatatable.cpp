@@ -1,6 +1,7 @@
 #include "measuredatatable.h"
 
 #include "cdatabase.h"
+#include "columnidentity.h"
 #include "common/filerequestwait.h"
 #include "common/instantfiledecoder.h"
 #include "common/screeningcontrols.h"
@@ -161,6 +162,7 @@ void measureDataTable::applyHeader(const QStringList& columnLabels)
     ui->tableWidget_left->setColumnCount(m_header.size());
     ui->tableWidget_left->setHorizontalHeaderLabels(m_header);
     reapplyHiddenColumns();
+    refreshChooser();
 }
 
 // Hidden columns follow what they show, not their index, which a header rebuild may move.
@@ -557,9 +559,29 @@ QString measureDataTable::switchArrowDirection(QString text, bool isUp)
 
 // ---- column choice --------------------------------------------------------------------------
 
+// The chooser lists the header as it reads now and marks the columns hidden now, so a language
+// switch or a header rebuild never leaves it ticking a hidden column under its new name.
+void measureDataTable::refreshChooser()
+{
+    if (!m_dataListChoiseBox)
+        return;
+    m_dataListChoiseBox->setHeaderList(m_header);
+    m_dataListChoiseBox->setDisplayAndHide(hiddenHeaderTexts());
+}
+
+QStringList measureDataTable::hiddenHeaderTexts() const
+{
+    QStringList texts;
+    for (int column = 0; column < m_header.size() && column < m_columnLabels.size(); ++column) {
+        if (m_hiddenLabels.contains(m_columnLabels.at(column)))
+            texts.append(m_header.at(column));
+    }
+    return texts;
+}
+
 void measureDataTable::slotSettingClicked()
 {
-    m_dataListChoiseBox->setHeaderList(m_header);
+    refreshChooser();
     if (m_dataListChoiseBox->isVisible()) {
         m_dataListChoiseBox->hide();
         ui->btn_setting->setStyleSheet(QString::fromLatin1(kSettingStyleClosed));
@@ -574,35 +596,69 @@ void measureDataTable::slotSettingClicked()
 
 void measureDataTable::slotDataListChoiseResult(QStringList display, QStringList hide)
 {
-    for (const QString& name : qAsConst(display))
+    QStringList storedDisplay;
+    QStringList storedHide;
+    for (const QString& name : qAsConst(display)) {
         setColDataHidden(name, false);
-    for (const QString& name : qAsConst(hide))
+        storedDisplay.append(storedName(name));
+    }
+    for (const QString& name : qAsConst(hide)) {
         setColDataHidden(name, true);
-    saveFunctionChoiseInDB(joined(display), joined(hide), m_pageType);
+        storedHide.append(storedName(name));
+    }
+    saveFunctionChoiseInDB(joined(storedDisplay), joined(storedHide), m_pageType);
+    if (m_dataListChoiseBox)
+        m_dataListChoiseBox->setDisplayAndHide(hiddenHeaderTexts());
     if (m_dataListChoiseBox && m_dataListChoiseBox->isVisible())
         slotSettingClicked();
 }
 
-void measureDataTable::setColDataHidden(QString name, bool isHide)
+// A name designates the column it stands for in either language (a choice stored before a
+// language change); failing that, the first header that contains it, so a shorter name such as
+// "LAeq" still finds its column.
+int measureDataTable::columnOf(const QString& name) const
 {
     if (name.isEmpty())
-        return;
+        return -1;
+    const QString identity = ColumnIdentity::of(name);
+    for (int column = 0; column < m_columnLabels.size() && column < m_header.size(); ++column) {
+        if (ColumnIdentity::of(m_columnLabels.at(column)) == identity)
+            return column;
+    }
     for (int column = 0; column < m_header.size(); ++column) {
         const QString& entry = m_header.at(column);
         // "E" means the exposure column, not the SEL or LEX ones that contain the letter.
         if (name == QLatin1String("E")
             && (entry.contains(QLatin1String("SEL")) || entry.contains(QLatin1String("LEX"))))
             continue;
-        if (!entry.contains(name))
-            continue;
-        ui->tableWidget_left->setColumnHidden(column, isHide);
-        if (column < m_columnLabels.size()) {
-            if (isHide)
-                m_hiddenLabels.insert(m_columnLabels.at(column));
-            else
-                m_hiddenLabels.remove(m_columnLabels.at(column));
-        }
+        if (entry.contains(name))
+            return column;
+    }
+    return -1;
+}
+
+// What a choice stores for a name: the name itself while the header of the current language
+// still finds it by text, otherwise (a name stored in the other language) the column's header
+// text now, so the stored row always reads in the interface language of its last save.
+QString measureDataTable::storedName(const QString& name) const
+{
+    const int column = columnOf(name);
+    if (column < 0 || m_header.at(column).contains(name))
+        return name;
+    return m_header.at(column);
+}
+
+void measureDataTable::setColDataHidden(QString name, bool isHide)
+{
+    const int column = columnOf(name);
+    if (column < 0)
         return;
+    ui->tableWidget_left->setColumnHidden(column, isHide);
+    if (column < m_columnLabels.size()) {
+        if (isHide)
+            m_hiddenLabels.insert(m_columnLabels.at(column));
+        else
+            m_hiddenLabels.remove(m_columnLabels.at(column));
     }
 }
 

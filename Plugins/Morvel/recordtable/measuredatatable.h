@@ -71,7 +71,9 @@ public:
     // Column choice of a kind, stored in functionChoiseData (names joined by ";").
     void saveFunctionChoiseInDB(QString displayList, QString hideList, int type);
     void getFunctionListFromDB(int type);
-    // Hides or shows the column whose header text contains name ("E" means "E/Pa^2.h").
+    // Hides or shows the column name designates: the column it stands for in either language
+    // ("Name   ▾" and "测点名   ▾" alike), else the first whose header text contains it ("E" means
+    // "E/Pa^2.h").
     void setColDataHidden(QString name, bool isHide);
 
     // Re-translates the form, the View buttons and the headers; refills the LX-803 channel box.
@@ -145,6 +147,10 @@ private:
     void ClearTable();
 
     void applyHeader(const QStringList& columnLabels);
+    int columnOf(const QString& name) const;
+    QString storedName(const QString& name) const;
+    QStringList hiddenHeaderTexts() const;
+    void refreshChooser();
     void reapplyHiddenColumns();
     void writeRow(const QStringList& texts, int row);
     bool* sortFlag(int col);

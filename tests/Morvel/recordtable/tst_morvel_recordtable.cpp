@@ -7,7 +7,10 @@
 #include <QDateTimeEdit>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTranslator>
+
+#include <memory>
 
 using namespace RecordTableFixture;
 
@@ -19,6 +22,7 @@ class TestRecordTable : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
 
     void headersPerKind_data();
     void headersPerKind();
@@ -37,6 +41,8 @@ private slots:
     void columnChoiceNameE_data();
     void columnChoiceNameE();
     void hiddenColumnsSurviveAnI10Change();
+    void hiddenColumnsFollowTheLanguage_data();
+    void hiddenColumnsFollowTheLanguage();
     void channelBoxFollowsAcrossTables();
     void arrowsAndFileChecks_data();
     void arrowsAndFileChecks();
@@ -44,8 +50,28 @@ private slots:
     void rowParsersReadByColumnName();
 
 private:
+    // Switches the table's language as the program does: English by its catalogue, Chinese by the
+    // source texts.
+    bool loadEnglish();
+    void useLanguage(bool english);
+
     QTemporaryDir m_dir;
+    QTranslator m_english;
 };
+
+bool TestRecordTable::loadEnglish()
+{
+    return m_english.load(qEnvironmentVariable("VELMORA_EN_QM"));
+}
+
+void TestRecordTable::useLanguage(bool english)
+{
+    if (english)
+        QCoreApplication::installTranslator(&m_english);
+    else
+        QCoreApplication::removeTranslator(&m_english);
+    QCoreApplication::processEvents();
+}
 
 void TestRecordTable::initTestCase()
 {
@@ -59,6 +85,11 @@ void TestRecordTable::init()
     clearTables();
     setModel(QString(), 1);
     DeviceManager::GetInstance()->m_isConnected = false;
+}
+
+void TestRecordTable::cleanup()
+{
+    useLanguage(false);
 }
 
 void TestRecordTable::headersPerKind_data()
@@ -112,8 +143,7 @@ void TestRecordTable::headersAfterLanguageSwitch()
     QFETCH(int, columns);
     const QString qm = qEnvironmentVariable("VELMORA_EN_QM");
     QTranslator english;
-    if (!english.load(qm))
-        QSKIP("the English translation is not built");
+    QVERIFY2(english.load(qm), qPrintable(QStringLiteral("the English catalogue does not load: ") + qm));
     setModel(model);
     measureDataTable table(kind);
     addRecord(1, LinnetKind::codeOf(kind), 1, {{"instrumentNum", "77"}});
@@ -404,6 +434,107 @@ void TestRecordTable::hiddenColumnsSurviveAnI10Change()
         setModel(QString::fromLatin1(model));
         emit DeviceManager::GetInstance()->sigDeviceConnected();
         QCOMPARE(hiddenHeaders(), QStringList{"LAeq,T/dB"});
+    }
+}
+
+namespace {
+
+QListWidget* chooserList(const measureDataTable& table)
+{
+    return table.findChild<QListWidget*>(QStringLiteral("listWidget_columns"));
+}
+
+// Opens the chooser by the settings button and answers it as the user does: every listed row
+// checked except the given ones, then OK.
+void chooseHidden(measureDataTable& table, const QList<int>& hiddenRows)
+{
+    table.findChild<QPushButton*>(QStringLiteral("btn_setting"))->click();
+    QListWidget* list = chooserList(table);
+    QVERIFY(list && list->isVisible());
+    for (int row = 0; row < list->count(); ++row)
+        list->item(row)->setCheckState(hiddenRows.contains(row) ? Qt::Unchecked : Qt::Checked);
+    table.findChild<QPushButton*>(QStringLiteral("btn_confirm"))->click();
+    QVERIFY(!list->isVisible());
+}
+
+// The chooser's unticked rows, as it shows them when opened (and closed again untouched).
+QStringList chooserUnticked(measureDataTable& table)
+{
+    QPushButton* settings = table.findChild<QPushButton*>(QStringLiteral("btn_setting"));
+    settings->click();
+    QStringList unticked;
+    QListWidget* list = chooserList(table);
+    for (int row = 0; list && row < list->count(); ++row) {
+        if (list->item(row)->checkState() == Qt::Unchecked)
+            unticked.append(list->item(row)->text());
+    }
+    settings->click();
+    return unticked;
+}
+
+QString storedHideList(int kind)
+{
+    QSqlQuery row = db().searchData(QStringLiteral("select hideList from functionChoiseData where functionType=:t"),
+                                    {{QStringLiteral(":t"), kind}});
+    return row.next() ? row.value(0).toString() : QStringLiteral("<no row>");
+}
+
+QStringList hiddenHeaders(const measureDataTable& table)
+{
+    QStringList hidden;
+    for (int column = 0; column < dataTable(table)->columnCount(); ++column) {
+        if (dataTable(table)->isColumnHidden(column))
+            hidden.append(headerText(table, column));
+    }
+    return hidden;
+}
+
+} // namespace
+
+void TestRecordTable::hiddenColumnsFollowTheLanguage_data()
+{
+    QTest::addColumn<bool>("hiddenInEnglish");
+    QTest::addColumn<bool>("restart");
+    QTest::newRow("Chinese, then English on the running table") << false << false;
+    QTest::newRow("English, then Chinese on the running table") << true << false;
+    QTest::newRow("Chinese, then a start in English") << false << true;
+    QTest::newRow("English, then a start in Chinese") << true << true;
+}
+
+// Place and method hidden in one language stay hidden under the other, in the table, in its
+// chooser and in the stored row, and again after the way back, whether the language changes on
+// the running table or the table is built anew under the other language (the setting and a
+// restart).
+void TestRecordTable::hiddenColumnsFollowTheLanguage()
+{
+    QFETCH(bool, hiddenInEnglish);
+    QFETCH(bool, restart);
+    QVERIFY2(loadEnglish(), "the English catalogue does not load");
+    const QStringList chinese{QStringLiteral("测点名   ▾"), QStringLiteral("测量方式")};
+    const QStringList english{QStringLiteral("Name   ▾"), QStringLiteral("Method")};
+    const auto namesIn = [&](bool inEnglish) { return inEnglish ? english : chinese; };
+
+    useLanguage(hiddenInEnglish);
+    auto table = std::make_unique<measureDataTable>(StaData);
+    chooseHidden(*table, {2, 3});
+    QCOMPARE(hiddenHeaders(*table), namesIn(hiddenInEnglish));
+    QCOMPARE(storedHideList(StaData), namesIn(hiddenInEnglish).join(QLatin1Char(';')));
+
+    for (bool inEnglish : {!hiddenInEnglish, hiddenInEnglish}) {
+        if (restart)
+            table.reset();
+        useLanguage(inEnglish);
+        if (restart) {
+            table = std::make_unique<measureDataTable>(StaData);
+            // The restored choice is stored again in the language the table now shows.
+            QCOMPARE(storedHideList(StaData), namesIn(inEnglish).join(QLatin1Char(';')));
+        }
+        QCOMPARE(hiddenHeaders(*table), namesIn(inEnglish));
+        QCOMPARE(chooserUnticked(*table), namesIn(inEnglish));
+        // OK on the chooser as it opens keeps the choice and stores it under the shown names.
+        chooseHidden(*table, {2, 3});
+        QCOMPARE(hiddenHeaders(*table), namesIn(inEnglish));
+        QCOMPARE(storedHideList(StaData), namesIn(inEnglish).join(QLatin1Char(';')));
     }
 }
 
