@@ -124,7 +124,6 @@ void TestWorkbookExporter::tableColumnHiddenInEveryWorkbook_data()
     QTest::addColumn<QString>("model");
     QTest::addColumn<int>("pageType");
     QTest::addColumn<QString>("flag");
-    QTest::addColumn<bool>("english");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QStringList>("absent");
     QTest::addColumn<int>("columns");
@@ -132,28 +131,28 @@ void TestWorkbookExporter::tableColumnHiddenInEveryWorkbook_data()
     const QString placeAndMethodZh = QStringLiteral("测点名   ▾;测量方式");
     const QString placeAndMethodEn = QStringLiteral("Name   ▾;Method");
     for (bool english : { false, true }) {
-        const char* language = english ? "English" : "Chinese";
+        const char* language = english ? "stored in English" : "stored in Chinese";
         const QString placeAndMethod = english ? placeAndMethodEn : placeAndMethodZh;
         const QString number = english ? QStringLiteral("Number   ▾") : QStringLiteral("仪器机号   ▾");
         const QString calibration = english ? QStringLiteral("Cal. Time;Cal.SPL/dB") : QStringLiteral("校准时间;校准声压级/dB");
         QTest::addRow("LX-48C statistics, place and method, %s", language)
-            << "LX-48C" << 1 << "measureSta" << english << placeAndMethod << QStringList{ "Location", "Type" } << 23;
+            << "LX-48C" << 1 << "measureSta" << placeAndMethod << QStringList{ "Location", "Type" } << 23;
         QTest::addRow("KVR3380 totals, calibration, %s", language)
-            << "KVR3380" << 0 << "measureAll" << english << calibration
+            << "KVR3380" << 0 << "measureAll" << calibration
             << QStringList{ "Calibrate time", "Calibration level/dB" } << 45;
         QTest::addRow("RJP470 exposure, dose and E, %s", language)
-            << "RJP470" << 5 << "measureExport" << english << "Dose/%;E/Pa^2.h" << QStringList{ "Dose/%", "E/Pa^2.h" } << 28;
+            << "RJP470" << 5 << "measureExport" << "Dose/%;E/Pa^2.h" << QStringList{ "Dose/%", "E/Pa^2.h" } << 28;
         QTest::addRow("LX-803 statistics, number and place, %s", language)
-            << "LX-803" << 1 << "measureSta" << english << number + (english ? ";Name   ▾" : ";测点名   ▾")
+            << "LX-803" << 1 << "measureSta" << number + (english ? ";Name   ▾" : ";测点名   ▾")
             << QStringList{ "机号", "测点名" } << 23;
         QTest::addRow("KVR7730, number and calibration time, %s", language)
-            << "KVR7730" << 5 << QString() << english << number + (english ? ";Cal. Time" : ";校准时间")
+            << "KVR7730" << 5 << QString() << number + (english ? ";Cal. Time" : ";校准时间")
             << QStringList{ "仪器机号", "校准时间" } << 28;
         QTest::addRow("KVR8870 totals, calibration and SEL-A, %s", language)
-            << "KVR8870" << 0 << "measureAll" << english << calibration + ";SEL-A/dB"
+            << "KVR8870" << 0 << "measureAll" << calibration + ";SEL-A/dB"
             << QStringList{ "校准时间", "校准声压级/dB", "SELA/dB" } << 38;
         QTest::addRow("KVR8870 statistics, place and method, %s", language)
-            << "KVR8870" << 1 << "measureSta" << english << placeAndMethod << QStringList{ "测点名", "测量方式" } << 23;
+            << "KVR8870" << 1 << "measureSta" << placeAndMethod << QStringList{ "测点名", "测量方式" } << 23;
     }
 }
 
@@ -164,7 +163,6 @@ void TestWorkbookExporter::tableColumnHiddenInEveryWorkbook()
     QFETCH(QString, model);
     QFETCH(int, pageType);
     QFETCH(QString, flag);
-    QFETCH(bool, english);
     QFETCH(QString, stored);
     QFETCH(QStringList, absent);
     QFETCH(int, columns);
@@ -194,7 +192,6 @@ void TestWorkbookExporter::tableColumnHiddenInEveryWorkbook()
         QCOMPARE(headers.size(), columns);
         QVERIFY(headers.contains(QStringLiteral("Ts")));
     }
-    Q_UNUSED(english);
 }
 
 // ---- KVR8870 --------------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QPluginLoader>
 #include <QProcess>
 #include <QPushButton>
@@ -94,6 +95,9 @@ private:
     void openNewestInstantData();
     void openRecording();
     void switchLanguage(const char* action);
+    QWidget* totalRecordTable() const;
+    void chooseHiddenColumns(const QList<int>& rows);
+    void compareHiddenColumns(const QStringList& names);
 
     QTemporaryDir m_work;
     ProgramModule m_program;
@@ -206,6 +210,61 @@ void tst_MorvelEndToEnd::switchLanguage(const char* action)
     QVERIFY(choice);
     choice->trigger();
     QCoreApplication::processEvents();
+}
+
+QWidget* tst_MorvelEndToEnd::totalRecordTable() const
+{
+    QWidget* totals = pagesOf("dataTabPage").value(kTotalCategoryPage);
+    return totals ? totals->findChild<QWidget*>(QStringLiteral("measureDataTable")) : nullptr;
+}
+
+// The total table's chooser, opened by its settings button: the given rows unticked, the rest
+// ticked, then OK.
+void tst_MorvelEndToEnd::chooseHiddenColumns(const QList<int>& rows)
+{
+    QWidget* table = totalRecordTable();
+    QVERIFY(table);
+    table->findChild<QPushButton*>(QStringLiteral("btn_setting"))->click();
+    auto* list = table->findChild<QListWidget*>(QStringLiteral("listWidget_columns"));
+    QVERIFY(list && list->isVisible());
+    for (int row = 0; row < list->count(); ++row)
+        list->item(row)->setCheckState(rows.contains(row) ? Qt::Unchecked : Qt::Checked);
+    table->findChild<QPushButton*>(QStringLiteral("btn_confirm"))->click();
+    QVERIFY(!list->isVisible());
+}
+
+// The total table hides exactly these columns, its chooser opens with exactly these unticked, OK
+// there keeps them, and the stored row names them as the table shows them.
+void tst_MorvelEndToEnd::compareHiddenColumns(const QStringList& names)
+{
+    QWidget* table = totalRecordTable();
+    QVERIFY(table);
+    auto* data = table->findChild<QTableWidget*>(QStringLiteral("tableWidget_left"));
+    const auto hiddenHeaders = [data] {
+        QStringList hidden;
+        for (int column = 0; column < data->columnCount(); ++column) {
+            if (data->isColumnHidden(column))
+                hidden << data->horizontalHeaderItem(column)->text();
+        }
+        return hidden;
+    };
+    QCOMPARE(hiddenHeaders(), names);
+    table->findChild<QPushButton*>(QStringLiteral("btn_setting"))->click();
+    auto* list = table->findChild<QListWidget*>(QStringLiteral("listWidget_columns"));
+    QStringList unticked;
+    QList<int> rows;
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->item(row)->checkState() == Qt::Unchecked) {
+            unticked << list->item(row)->text();
+            rows << row;
+        }
+    }
+    QCOMPARE(unticked, names);
+    table->findChild<QPushButton*>(QStringLiteral("btn_confirm"))->click();
+    QCOMPARE(hiddenHeaders(), names);
+    QSqlQuery stored = m_db->searchData(QStringLiteral("SELECT hideList FROM functionChoiseData WHERE functionType=0"), {});
+    QVERIFY(stored.next());
+    QCOMPARE(stored.value(0).toString(), names.join(QLatin1Char(';')));
 }
 
 void tst_MorvelEndToEnd::downloadAndCompareCounts()
@@ -346,15 +405,24 @@ void tst_MorvelEndToEnd::lx48cOverASerialLink()
     QCOMPARE(tree()->currentItem()->parent()->text(0), QStringLiteral("积分数据"));
     QCOMPARE(noticeText(), QString());
 
+    // Place and method hidden in Chinese stay hidden through the language actions and back.
+    QVERIFY(QMetaObject::invokeMethod(tree(), "slotClicked", Q_ARG(QTreeWidgetItem*, tree()->topLevelItem(0)->child(0)),
+                                      Q_ARG(int, 0)));
+    chooseHiddenColumns({ 2, 3 });
+    compareHiddenColumns({ "测点名   ▾", "测量方式" });
+
     // Both languages and back, without losing the counts.
     const QString totalCount = treeCount(0, "总值数据");
     switchLanguage("enAction");
+    compareHiddenColumns({ "Name   ▾", "Method" });
     QTRY_COMPARE(find<QLabel>("PluginMeasuer", "lab_mgs1")->text(), QStringLiteral("Connected"));
     QCOMPARE(tree()->topLevelItem(0)->text(0), QStringLiteral("Historical record"));
     QCOMPARE(treeItems(1).value(0), QStringLiteral("Integrating"));
     QCOMPARE(treeCount(0, "Integral"), totalCount);
     QCOMPARE(find<QPushButton>("PluginMeasuer", "btn_readData")->text(), QStringLiteral("Read Data"));
     switchLanguage("cnAction");
+    compareHiddenColumns({ "测点名   ▾", "测量方式" });
+    chooseHiddenColumns({});
     QTRY_COMPARE(find<QLabel>("PluginMeasuer", "lab_mgs1")->text(), QStringLiteral("已连接"));
     QCOMPARE(tree()->topLevelItem(1)->text(0), QStringLiteral("瞬时数据"));
     QCOMPARE(treeCount(0, "总值数据"), totalCount);
