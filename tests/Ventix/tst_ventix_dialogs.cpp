@@ -53,6 +53,8 @@ private slots:
     void maskFollowsDialogs_data();
     void maskFollowsDialogs();
     void columnChooser();
+    void columnChooserMarksEitherLanguage_data();
+    void columnChooserMarksEitherLanguage();
     void magnification();
     void dateTimeEntry();
     void languageSwitch();
@@ -281,6 +283,37 @@ void TestDialogs::columnChooser()
     button(&box, "btn_selectAll")->click();
     button(&box, "btn_confirm")->click();
     QCOMPARE(result.at(1).at(1).toStringList(), QStringList());
+}
+
+void TestDialogs::columnChooserMarksEitherLanguage_data()
+{
+    QTest::addColumn<QStringList>("header");
+    QTest::addColumn<QStringList>("hidden");
+    QTest::addColumn<QStringList>("states");
+    QTest::newRow("Chinese names, English header")
+        << QStringList{"Model", "Name   ▾", "Method", "Cal. Time", "LAFmax/dB"} << QStringList{"测点名   ▾", "校准时间"}
+        << QStringList{"+Model", "-Name   ▾", "+Method", "-Cal. Time", "+LAFmax/dB"};
+    QTest::newRow("English names, Chinese header")
+        << QStringList{"仪器型号", "测量方式", "校准声压级/dB"} << QStringList{"Method", "Cal.SPL/dB"}
+        << QStringList{"+仪器型号", "-测量方式", "-校准声压级/dB"};
+    QTest::newRow("without unit, other arrow")
+        << QStringList{"LAFmax/dB", "Number   ▴", "Ts"} << QStringList{"LAFmax", "仪器机号   ▾", ""}
+        << QStringList{"-LAFmax/dB", "-Number   ▴", "+Ts"};
+    QTest::newRow("a term inside a longer name marks nothing")
+        << QStringList{"Lat", "LAeq"} << QStringList{"Latency", "LA"} << QStringList{"+Lat", "+LAeq"};
+}
+
+// Hidden names handed over in the other language (a choice stored before a language switch) still
+// mark their columns as hidden.
+void TestDialogs::columnChooserMarksEitherLanguage()
+{
+    QFETCH(QStringList, header);
+    QFETCH(QStringList, hidden);
+    QFETCH(QStringList, states);
+    dataListChoiseBox box(header);
+    box.setDisplayAndHide(hidden);
+    box.show();
+    QCOMPARE(checkedStates(box.findChild<QListWidget*>()), states);
 }
 
 void TestDialogs::magnification()
