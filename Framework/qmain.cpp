@@ -29,7 +29,7 @@ void reportAudioOutput()
 void installLanguage()
 {
     const bool english = AppSettings::language() != 0;
-    if (!ApplicationTranslator::install(ApplicationTranslator::filePath(english)))
+    if (!ApplicationTranslator::switchTo(english))
         qDebug() << (english ? "load english language failed" : "load chinese language failed");
 }
 

@@ -433,7 +433,7 @@ void winMain::switchLanguage(bool english)
     // The action shows its own language's name only while that language is on.
     if (action->text() == (english ? QStringLiteral("English") : QStringLiteral("中文")))
         return;
-    if (ApplicationTranslator::install(ApplicationTranslator::filePath(english)))
+    if (ApplicationTranslator::switchTo(english))
         AppSettings::setLanguage(english ? 1 : 0);
     else
         qDebug() << (english ? "load english language failed" : "load chinese language failed");

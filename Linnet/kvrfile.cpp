@@ -398,10 +398,14 @@ bool decodeInstant(const KvrFile& file, bool english, QString& json)
         series.append(QJsonObject { { QStringLiteral("name"), header.at(c) }, { QStringLiteral("data"), columns.at(c - 1) } });
 
     const auto& h = file.head;
-    QString title = english ? h.value(QStringLiteral("TitleEn")) : h.value(QStringLiteral("Title"));
+    const QString chineseTitle = h.value(QStringLiteral("Title"));
+    const QString englishTitle = h.value(QStringLiteral("TitleEn"));
+    QString title = english ? englishTitle : chineseTitle;
     if (title.isEmpty())
         title = h.value(QStringLiteral("Title"), h.value(QStringLiteral("Kind")));
-    const QJsonObject object {
+    // Both languages' texts go with the data: the stored result is drawn again after the
+    // interface language changed, and the chart shows the texts of the language then in use.
+    QJsonObject object {
         { QStringLiteral("format"), QStringLiteral("velmora-instant/1") },
         { QStringLiteral("kind"), h.value(QStringLiteral("Kind")) },
         { QStringLiteral("title"), title },
@@ -416,6 +420,13 @@ bool decodeInstant(const KvrFile& file, bool english, QString& json)
         { QStringLiteral("xAxis"), xAxis },
         { QStringLiteral("series"), series },
     };
+    const auto addText = [&object](const char* member, const QString& text) {
+        if (!text.isEmpty())
+            object.insert(QLatin1String(member), text);
+    };
+    addText("titleZh", chineseTitle);
+    addText("titleEn", englishTitle);
+    addText("measurePointEn", h.value(QStringLiteral("PointEn")));
     json = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
     return true;
 }

@@ -36,7 +36,7 @@
     <name>winMain</name>
     <message>
         <source>Home</source>
-        <translation>Home</translation>
+        <translation>首页</translation>
     </message>
     <message>
         <source>数据管理</source>

@@ -56,7 +56,8 @@ namespace RealTimeRecord {
 
 double levelOf(const QVariant& text)
 {
-    return static_cast<double>(text.toString().toFloat());
+    // Read in double precision: a level widened from a float would show as 62.0999985 for 62.1.
+    return text.toString().toDouble();
 }
 
 RealTimeBars baseLevels(const QMap<QVariant, QVariant>& record)

@@ -122,10 +122,24 @@ QWidget* RealTimeView::addChart(const RealTimePage& page, bool firstBuild)
         chart = m_lineDialog = new lineChart(name, ui->widget_Bottom);
     else
         chart = m_dataDialog = new dataHistogram(name, ui->widget_Bottom, firstBuild);
+    titleChart(chart);
     // Hidden until its page is chosen: all charts share one cell.
     chart->hide();
     ui->layout_bottom->addWidget(chart, 0, 0);
     return chart;
+}
+
+void RealTimeView::titleChart(QWidget* chart)
+{
+    // Each chart is titled with its page's name in the interface language, not the form's default.
+    const RealTimePage* page = RealTimePages::byName(chartName(chart));
+    if (!page)
+        return;
+    const QString title = RealTimePages::displayName(*page);
+    if (auto* bars = qobject_cast<dataHistogram*>(chart))
+        bars->setTitle(QString::fromLatin1(page->name), title);
+    else if (auto* line = qobject_cast<lineChart*>(chart))
+        line->setTitle(title);
 }
 
 QWidget* RealTimeView::chartOf(const QString& name) const
@@ -179,6 +193,11 @@ QString RealTimeView::instrumentType() const
 QString RealTimeView::dataPage() const
 {
     return DataPage;
+}
+
+bool RealTimeView::isPolling() const
+{
+    return m_flashTimer.isActive();
 }
 
 void RealTimeView::setTreeList()
@@ -392,6 +411,10 @@ void RealTimeView::updateLanguage()
         m_treeWidget->m_checkedItemMap.insert(title, RealTimePages::displayName(*page));
     }
     fillTree(title, m_treePages);
+
+    const auto charts = ui->widget_Bottom->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* chart : charts)
+        titleChart(chart);
 }
 
 void RealTimeView::changeEvent(QEvent* event)

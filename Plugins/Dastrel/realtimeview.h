@@ -30,6 +30,7 @@ class RealTimeView : public DeviceBarView
     Q_OBJECT
     Q_PROPERTY(QString instrumentType READ instrumentType)
     Q_PROPERTY(QString dataPage READ dataPage)
+    Q_PROPERTY(bool polling READ isPolling)
 public:
     explicit RealTimeView(QWidget* parent = nullptr);
     ~RealTimeView() override;
@@ -48,6 +49,8 @@ public:
     void showWidget(const QString& name);
     // Untranslated name of the page whose chart is shown.
     QString dataPage() const;
+    // Start was pressed and the 500 ms poll runs.
+    bool isPolling() const;
 
     void updateLanguage() override;
 
@@ -70,6 +73,7 @@ protected:
 private:
     void initTree();
     QWidget* addChart(const RealTimePage& page, bool firstBuild);
+    void titleChart(QWidget* chart);
     QWidget* chartOf(const QString& name) const;
     QString treeTitle() const;
     void fillTree(const QString& title, const QStringList& pageNames);

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 myProgressBox::myProgressBox(QWidget* parent)
@@ -60,6 +61,7 @@ void myProgressBox::resetProgress()
     m_bar->setRange(0, 0);
     m_bar->setValue(0);
     m_info->clear();
+    m_progressText.clear();
     m_fileCount = -1;
     m_fileName.clear();
     m_file->clear();
@@ -74,6 +76,7 @@ void myProgressBox::setDataCount(int total)
 
 void myProgressBox::setInfo(QString info)
 {
+    m_progressText.clear();
     m_info->setText(info);
 }
 
@@ -81,7 +84,22 @@ void myProgressBox::slotUpdataProgress(int count, QString text)
 {
     if (m_bar->maximum() > 0)
         m_bar->setValue(qBound(0, count, m_bar->maximum()));
-    m_info->setText(text);
+    m_progressText = text;
+    m_info->setText(progressLine(text));
+}
+
+QString myProgressBox::progressLine(const QString& text)
+{
+    // The page reports a download's progress as "第<n>组数据" or "第<n>组<name>数据" whatever the
+    // interface language; the box shows it in the interface language. Other texts stay as given.
+    static const QRegularExpression group(QStringLiteral("^第(\\d+)组(.*)数据$"));
+    const QRegularExpressionMatch match = group.match(text);
+    if (!match.hasMatch())
+        return text;
+    const QString name = match.captured(2);
+    if (name.isEmpty())
+        return tr("第%1组数据").arg(match.captured(1));
+    return tr("第%1组%2数据").arg(match.captured(1), name);
 }
 
 void myProgressBox::slotUpdateFileCount(int count)
@@ -124,6 +142,8 @@ void myProgressBox::updateLanguage()
         break;
     }
     m_btnCancel->setText(tr("取消"));
+    if (!m_progressText.isEmpty())
+        m_info->setText(progressLine(m_progressText));
     showFileLine();
 }
 

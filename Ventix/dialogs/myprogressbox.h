@@ -26,6 +26,9 @@ public:
 
     void updateLanguage() override;
 
+    // How the box shows a progress text of the page in the interface language.
+    static QString progressLine(const QString& text);
+
 public slots:
     void slotUpdataProgress(int count, QString text);
     void slotUpdateFileCount(int count);
@@ -52,6 +55,8 @@ private:
     QLabel* m_file = nullptr;
     QPushButton* m_btnCancel = nullptr;
     int m_style = type_readStyle;
+    // The last progress text as the page sent it, shown again after a language change.
+    QString m_progressText;
     int m_fileCount = -1;
     QString m_fileName;
 };

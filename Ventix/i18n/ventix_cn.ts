@@ -210,6 +210,14 @@
 <context>
     <name>myProgressBox</name>
     <message>
+        <source>第%1组数据</source>
+        <translation>第%1组数据</translation>
+    </message>
+    <message>
+        <source>第%1组%2数据</source>
+        <translation>第%1组%2数据</translation>
+    </message>
+    <message>
         <source>已扫描文件：%1</source>
         <translation>已扫描文件：%1</translation>
     </message>

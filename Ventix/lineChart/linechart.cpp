@@ -3,6 +3,7 @@
 #include "chartaxes.h"
 #include "chartpalette.h"
 #include "mytooltip.h"
+#include "timeofdayticker.h"
 #include "ui_linechart.h"
 #include "zelcustomplot.h"
 
@@ -73,9 +74,7 @@ lineChart::lineChart(QString dataType, QWidget* parent)
     ui->setupUi(this);
     ZelCustomPlot* plot = ui->Plot;
     QCPAxis* x = plot->xAxis;
-    QSharedPointer<QCPAxisTickerDateTime> timeTicker(new QCPAxisTickerDateTime);
-    timeTicker->setDateTimeFormat(QStringLiteral("hh:mm:ss"));
-    x->setTicker(timeTicker);
+    x->setTicker(QSharedPointer<QCPAxisTicker>(new TimeOfDayTicker));
     x->setPadding(5);
     setAxisBlack(x);
     x->grid()->setVisible(false);

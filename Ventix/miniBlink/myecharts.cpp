@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLocale>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
@@ -35,19 +36,29 @@ QString MyECharts::noticeText() const
     return m_notice->isHidden() ? QString() : m_notice->text();
 }
 
+namespace {
+// The program keeps the default locale in the interface language.
+bool englishInterface()
+{
+    return QLocale().language() == QLocale::English;
+}
+} // namespace
+
 void MyECharts::setDataJson(const QString& json)
 {
     if (json.trimmed().isEmpty()) {
         clear();
         return;
     }
-    const QString script = PageCalls::init(json); // throws before anything changes
+    const QString script = PageCalls::init(json, englishInterface()); // throws before anything changes
+    m_json = json;
     if (ensureWebView())
         runPageCall(script);
 }
 
 void MyECharts::clear()
 {
+    m_json.clear();
     if (m_webView)
         runPageCall(QStringLiteral("clearEchart()"));
 }
@@ -110,7 +121,11 @@ void MyECharts::resizeEvent(QResizeEvent* event)
 
 void MyECharts::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange && m_webView)
+    if (event->type() == QEvent::LanguageChange && m_webView) {
         sendTexts();
+        // The shown data again, with its title in the new language.
+        if (!m_json.isEmpty())
+            runPageCall(PageCalls::init(m_json, englishInterface()));
+    }
     QWidget::changeEvent(event);
 }

@@ -14,8 +14,9 @@ class MyECharts : public QWidget
 public:
     explicit MyECharts(QWidget* parent = nullptr);
 
-    // Draws the instant data of a decoder's JSON text. A blank text empties the chart; a text that is
-    // not JSON throws std::invalid_argument and leaves the chart as it was.
+    // Draws the instant data of a decoder's JSON text, with its texts in the interface language (the
+    // default locale's), and again in the new language after a language change. A blank text empties
+    // the chart; a text that is not JSON throws std::invalid_argument and leaves the chart as it was.
     void setDataJson(const QString& json);
     void clear();
 
@@ -37,4 +38,5 @@ private:
 
     wkeWebView m_webView = nullptr;
     QLabel* m_notice;
+    QString m_json; // the data shown
 };

@@ -56,6 +56,7 @@ private slots:
     void untestedMessagesIgnored_data();
     void untestedMessagesIgnored();
     void barDrivesStartAndStop();
+    void startWhileDisconnected_data();
     void startWhileDisconnected();
     void hidingThePageStopsPolling();
     void connectedFlagIsSharedWithOtherPages();
@@ -78,6 +79,8 @@ private slots:
     void statisticsWithinOneSecond();
     void clearUIGivesEmptyCharts();
     void languageSwitchKeepsThePageDrawing();
+    void chartsTitledWithTheirPage_data();
+    void chartsTitledWithTheirPage();
 
 private:
     QPushButton* button(const char* name) const { return m_panel.page->findChild<QPushButton*>(QLatin1String(name)); }
@@ -89,6 +92,8 @@ private:
     lineChart* statisticsChart() const { return m_panel.page->findChild<lineChart*>(); }
     QString noticeText() const { return notice()->findChild<QLabel*>("lab_text")->text(); }
     QString dataPage() const { return m_panel.page->property("dataPage").toString(); }
+    bool polling() const { return m_panel.page->property("polling").toBool(); }
+    QString chartTitle(const QString& page) const;
     void setRealTimeFlags(const QString& model, const QList<bool>& flags);
     void startPolling();
 
@@ -250,12 +255,31 @@ void tst_Dastrel::barDrivesStartAndStop()
     QCOMPARE(label("lab_mgs1")->text(), QStringLiteral("未连接"));
 }
 
+void tst_Dastrel::startWhileDisconnected_data()
+{
+    QTest::addColumn<bool>("leavePageFirst");
+    QTest::newRow("Start called while its button is disabled") << false;
+    QTest::newRow("Start enabled by leaving the page") << true;
+}
+
 void tst_Dastrel::startWhileDisconnected()
 {
-    QMetaObject::invokeMethod(m_panel.page, "slotStart");
+    QFETCH(bool, leavePageFirst);
+    if (leavePageFirst) {
+        // Leaving the page enables Start whatever the connection; Start then guards itself.
+        m_panel.page->show();
+        m_panel.page->hide();
+        QVERIFY(button("btn_start")->isEnabled());
+        button("btn_start")->click();
+    } else {
+        QMetaObject::invokeMethod(m_panel.page, "slotStart");
+    }
+
     QVERIFY(notice()->isVisible());
     QCOMPARE(notice()->windowTitle(), QStringLiteral("操作提示"));
+    QCOMPARE(noticeText(), QStringLiteral("请先连接仪器。"));
     QVERIFY(!button("btn_stop")->isEnabled());
+    QVERIFY(!polling());
     QTest::qWait(700);
     QVERIFY(m_recorder->messages.isEmpty());
 }
@@ -266,10 +290,15 @@ void tst_Dastrel::hidingThePageStopsPolling()
     m_panel.page->show();
     button("btn_start")->click();
     QVERIFY(button("btn_stop")->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_recorder->messages.isEmpty(), 3000); // the page is asking
 
     m_panel.page->hide();
     QVERIFY(button("btn_start")->isEnabled());
     QVERIFY(!button("btn_stop")->isEnabled());
+    QVERIFY(!polling());
+    m_recorder->messages.clear();
+    QTest::qWait(1200); // more than two poll intervals
+    QVERIFY(m_recorder->messages.isEmpty());
 }
 
 void tst_Dastrel::connectedFlagIsSharedWithOtherPages()
@@ -538,7 +567,7 @@ void tst_Dastrel::octaveRecordGivesBands()
     auto* bars = qobject_cast<QCPBars*>(chart->plot()->plottable(0));
     QCOMPARE(bars->data()->size(), ticks.size());
     if (bands.size() == values.size() && !values.isEmpty())
-        QCOMPARE(bars->data()->at(0)->value, double(values.first().toFloat())); // read in single precision
+        QCOMPARE(bars->data()->at(0)->value, values.first().toDouble()); // 70.1 stays 70.1, not 70.0999985
 }
 
 void tst_Dastrel::statisticsWithinOneSecond()
@@ -609,5 +638,49 @@ void tst_Dastrel::languageSwitchKeepsThePageDrawing()
     QCOMPARE(treeRows(), kAllPages);
     QCOMPARE(tree()->m_checkedItemMap.value(QStringLiteral("实时模块")), QStringLiteral("1/1 octave"));
 }
+QString tst_Dastrel::chartTitle(const QString& page) const
+{
+    if (page == QLatin1String("Statistics"))
+        return statisticsChart()->getTitle();
+    dataHistogram* chart = barChart(page);
+    return chart ? chart->getTitle() : QString();
+}
+
+void tst_Dastrel::chartsTitledWithTheirPage_data()
+{
+    QTest::addColumn<QString>("catalogue");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("1/1 octave, Chinese") << "cn.qm" << "1/1 octave" << "1/1倍频程";
+    QTest::newRow("1/3 octave, Chinese") << "cn.qm" << "1/3 octave" << "1/3倍频程";
+    QTest::newRow("integrating, Chinese") << "cn.qm" << "Integrating" << "积分声级";
+    QTest::newRow("statistics trend, Chinese") << "cn.qm" << "Statistics" << "统计趋势";
+    QTest::newRow("1/1 octave, English") << "en.qm" << "1/1 octave" << "1/1 Octave";
+    QTest::newRow("1/3 octave, English") << "en.qm" << "1/3 octave" << "1/3 Octave";
+    QTest::newRow("integrating, English") << "en.qm" << "Integrating" << "Integrating";
+    QTest::newRow("statistics trend, English") << "en.qm" << "Statistics" << "Statistics";
+}
+
+void tst_Dastrel::chartsTitledWithTheirPage()
+{
+    QFETCH(QString, catalogue);
+    QFETCH(QString, page);
+    QFETCH(QString, title);
+    QTranslator translation;
+    QVERIFY(translation.load(QDir(qEnvironmentVariable("VELMORA_LANGUAGE_DIR")).filePath(catalogue)));
+    qApp->installTranslator(&translation);
+    QEvent languageChange(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(m_panel.page, &languageChange);
+
+    QCOMPARE(chartTitle(page), title);
+    // The empty charts that replace them after a disconnection are titled the same way.
+    send("clearUI");
+    QCOMPARE(chartTitle(page), title);
+
+    qApp->removeTranslator(&translation);
+    QCoreApplication::sendEvent(m_panel.page, &languageChange);
+    QCOMPARE(chartTitle(page), page);
+}
+
 QTEST_MAIN(tst_Dastrel)
 #include "tst_dastrel.moc"

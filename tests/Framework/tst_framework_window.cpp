@@ -1,3 +1,4 @@
+#include "applicationtranslator.h"
 #include "programmodule.h"
 #include "rtmasklayer.h"
 
@@ -6,6 +7,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDateTimeEdit>
+#include <QDialogButtonBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
@@ -95,6 +98,7 @@ private slots:
     void readUrl_data();
     void readUrl();
     void languageSwitchReplacesTheTranslation();
+    void qtOwnTextsFollowTheLanguage();
     void dragAndDoubleClick();
     void closeAsksFirst_data();
     void closeAsksFirst();
@@ -360,6 +364,7 @@ void TestFrameworkWindow::languageSwitchReplacesTheTranslation()
 
     english->trigger();
     QTRY_COMPARE(button("btnMeasure")->text(), QStringLiteral("Data"));
+    QCOMPARE(button("btnHomePage")->text(), QStringLiteral("Home"));
     QCOMPARE(chinese->text(), QStringLiteral("Chinese"));
     QCOMPARE(settingsFile().value(QStringLiteral("/Language/language")).toInt(), 1);
 
@@ -371,9 +376,44 @@ void TestFrameworkWindow::languageSwitchReplacesTheTranslation()
     // Back to Chinese: the English translation must not answer any more.
     chinese->trigger();
     QTRY_COMPARE(button("btnMeasure")->text(), QStringLiteral("数据管理"));
+    QCOMPARE(button("btnHomePage")->text(), QStringLiteral("首页"));
     QCOMPARE(english->text(), QStringLiteral("英文"));
     QCOMPARE(settingsFile().value(QStringLiteral("/Language/language")).toInt(), 0);
     QCOMPARE(window()->windowTitle(), QStringLiteral("Velmora"));
+}
+
+void TestFrameworkWindow::qtOwnTextsFollowTheLanguage()
+{
+    QVERIFY2(QFileInfo::exists(ApplicationTranslator::qtCataloguePath()),
+             "Qt's Chinese catalogue is missing (Debian package qttranslations5-l10n)");
+    QAction* chinese = menuAction("cnAction");
+    QAction* english = menuAction("enAction");
+    QVERIFY(chinese && english);
+    // A widget made before the switch, as the filter bars' date entries are.
+    QDateTimeEdit entry;
+    entry.setCalendarPopup(true);
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+    const auto cancelText = [&buttons] { return buttons.button(QDialogButtonBox::Cancel)->text(); };
+
+    english->trigger();
+    QTRY_COMPARE(button("btnMeasure")->text(), QStringLiteral("Data"));
+    QCOMPARE(QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text(),
+             QStringLiteral("Cancel"));
+    QCOMPARE(QLocale().language(), QLocale::English);
+    QCOMPARE(entry.locale().language(), QLocale::English);
+
+    chinese->trigger();
+    QTRY_COMPARE(button("btnMeasure")->text(), QStringLiteral("数据管理"));
+    QCOMPARE(QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text(),
+             QStringLiteral("取消"));
+    QTRY_COMPARE(cancelText(), QStringLiteral("取消")); // a box already open follows too
+    QCOMPARE(QLocale().language(), QLocale::Chinese);
+    QCOMPARE(entry.locale().language(), QLocale::Chinese); // month and day names of its calendar
+
+    english->trigger();
+    QTRY_COMPARE(cancelText(), QStringLiteral("Cancel"));
+    chinese->trigger();
+    QTRY_COMPARE(cancelText(), QStringLiteral("取消"));
 }
 
 void TestFrameworkWindow::dragAndDoubleClick()

@@ -471,6 +471,11 @@ void TestLinnetFormats::instantFileGivesChartJson()
     QCOMPARE(json.value("format").toString(), QStringLiteral("velmora-instant/1"));
     QCOMPARE(json.value("kind").toString(), QStringLiteral("TOTAL_DRE"));
     QCOMPARE(json.value("title").toString(), QStringLiteral("Total logging"));
+    // Both languages' texts go with the data; a member the file lacks stays out.
+    QCOMPARE(json.value("titleZh").toString(), QStringLiteral("总值瞬时数据"));
+    QCOMPARE(json.value("titleEn").toString(), QStringLiteral("Total logging"));
+    QCOMPARE(json.value("measurePoint").toString(), QStringLiteral("北门"));
+    QVERIFY(!json.contains("measurePointEn"));
     QCOMPARE(json.value("startTime").toString(), QStringLiteral("2024-01-02 10:00:00"));
     QCOMPARE(json.value("xAxis").toArray(), (QJsonArray { "10:00:00", "10:00:02" }));
     const QJsonArray series = json.value("series").toArray();

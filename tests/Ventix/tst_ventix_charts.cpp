@@ -88,6 +88,8 @@ private slots:
     void lineRangeStaysWithinData();
     void lineSingleLineKeepsTooltipTitle();
     void lineTimeChartAddsReadings();
+    void lineTimeAxisShowsDistinctTimes_data();
+    void lineTimeAxisShowsDistinctTimes();
 };
 
 void TestCharts::barChartContents()
@@ -457,6 +459,38 @@ void TestCharts::lineTimeChartAddsReadings()
     showChart(chart);
     movePointer(chart.plot(), start + 140, 52);
     QVERIFY(!chart.plot()->traceLine());
+}
+
+void TestCharts::lineTimeAxisShowsDistinctTimes_data()
+{
+    QTest::addColumn<int>("readings");
+    // Two readings a second, as the real-time trend receives them.
+    QTest::newRow("first reading") << 1;
+    QTest::newRow("first second") << 2;
+    QTest::newRow("first two seconds") << 4;
+    QTest::newRow("ten seconds") << 20;
+    QTest::newRow("two minutes and more") << 300;
+}
+
+void TestCharts::lineTimeAxisShowsDistinctTimes()
+{
+    QFETCH(int, readings);
+    lineChart chart(QString("Statistics"));
+    showChart(chart);
+    const double start = 1700000000;
+    for (int i = 0; i < readings; ++i)
+        chart.flashData(start + i * 0.5, 50);
+
+    const QCPAxis* time = chart.plot()->xAxis;
+    const QVector<double> ticks = time->tickVector();
+    const QVector<QString> labels = time->tickVectorLabels();
+    QVERIFY2(labels.size() >= 2, qPrintable(QString::number(labels.size())));
+    QCOMPARE(QSet<QString>(labels.begin(), labels.end()).size(), labels.size());
+    for (int i = 0; i < ticks.size(); ++i) {
+        // Each tick stands on the whole second its label reads.
+        QCOMPARE(ticks.at(i), std::floor(ticks.at(i)));
+        QCOMPARE(labels.at(i), QDateTime::fromSecsSinceEpoch(qint64(ticks.at(i))).toString("hh:mm:ss"));
+    }
 }
 
 QTEST_MAIN(TestCharts)

@@ -50,6 +50,8 @@ private slots:
     void progressCancel_data();
     void progressCancel();
     void progressCounts();
+    void progressTextInTheInterfaceLanguage_data();
+    void progressTextInTheInterfaceLanguage();
     void maskFollowsDialogs_data();
     void maskFollowsDialogs();
     void columnChooser();
@@ -374,6 +376,43 @@ void TestDialogs::languageSwitch()
     QCoreApplication::sendPostedEvents();
     QCOMPARE(button(&message, "btn_confirm")->text(), QStringLiteral("确定"));
     QCOMPARE(pages.findChild<QLabel*>("label_total")->text(), QStringLiteral("共5条"));
+}
+
+void TestDialogs::progressTextInTheInterfaceLanguage_data()
+{
+    QTest::addColumn<QString>("catalogue");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("group, Chinese") << "cn.qm" << "第22组数据" << "第22组数据";
+    QTest::newRow("group of a kind, Chinese") << "cn.qm" << "第3组TolData数据" << "第3组TolData数据";
+    QTest::newRow("group, English") << "en.qm" << "第22组数据" << "Data group 22";
+    QTest::newRow("group of a kind, English") << "en.qm" << "第3组TolData数据" << "Data group 3 (TolData)";
+    QTest::newRow("not a group text, English") << "en.qm" << "第组数据" << "第组数据";
+}
+
+void TestDialogs::progressTextInTheInterfaceLanguage()
+{
+    QFETCH(QString, catalogue);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    myProgressBox box;
+    box.setDialogStyle(type_readStyle);
+    box.setDataCount(30);
+    box.slotUpdataProgress(22, text);
+    auto* info = box.findChild<QLabel*>("lab_info");
+
+    // The box shows the page's text in the language switched to while it is up.
+    QTranslator translation;
+    QVERIFY(translation.load(QFileInfo(qEnvironmentVariable("VELMORA_EN_QM")).dir().filePath(catalogue)));
+    QCoreApplication::installTranslator(&translation);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(info->text(), shown);
+    box.slotUpdataProgress(22, text);
+    QCOMPARE(info->text(), shown);
+
+    QCoreApplication::removeTranslator(&translation);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(info->text(), text);
 }
 
 QTEST_MAIN(TestDialogs)

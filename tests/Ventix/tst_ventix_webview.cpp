@@ -1,4 +1,5 @@
 #include "kvr3380protocal.h"
+#include "kvr8870protocal.h"
 #include "miniblinkdialog.h"
 #include "musicdialog.h"
 #include "myecharts.h"
@@ -52,6 +53,21 @@ public:
     QStringList scripts;
 };
 
+// An instant-data file as the instrument writes it, with its texts in both languages.
+QString writeInstantFile(const QTemporaryDir& dir, bool englishTexts)
+{
+    const QString path = dir.filePath("Integral_dre.KVR");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    QString head = "KVRFILE 1\n[Head]\nKind=TOTAL_DRE\nModel=LX-48C\nSerial=12345\nStartTime=2024/01/02 10:00:00\n"
+                   "Point=测点49\nTitle=总值积分瞬时数据\n";
+    if (englishTexts)
+        head += "PointEn=Point 49\nTitleEn=TOTAL logging\n";
+    file.write((head + "[Samples]\nTime;LAFp;LAeq\n10:00:00;55.5;50\n10:00:01;56;51\n").toUtf8());
+    return path;
+}
+
 QString writePage(const QTemporaryDir& dir)
 {
     const QString path = dir.filePath("page.html");
@@ -85,6 +101,9 @@ private slots:
     void chartPageDrawsInstantDataOffline_data();
     void chartPageDrawsInstantDataOffline();
     void decodedInstantFileIsDrawn();
+    void instantTextsOfTheInterfaceLanguage_data();
+    void instantTextsOfTheInterfaceLanguage();
+    void chartRedrawsItsTitleInTheNewLanguage();
     void textThatIsNotJsonIsRefused();
     void clearEmptiesTheChart();
     void chartLoadsBesideAPlayer();
@@ -244,6 +263,66 @@ void TestWebView::decodedInstantFileIsDrawn()
     QCOMPARE(state.value("first").toDouble(), 40.5);
     QCOMPARE(state.value("label").toString(), QString("10:00:00"));
     QCOMPARE(state.value("units").toVariant().toStringList(), QStringList{"(dB)"});
+}
+
+void TestWebView::instantTextsOfTheInterfaceLanguage_data()
+{
+    QTest::addColumn<bool>("englishTexts");
+    QTest::addColumn<bool>("englishDecoder");
+    QTest::addColumn<bool>("englishInterface");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("point");
+    QTest::newRow("Chinese interface") << true << false << false << "总值积分瞬时数据" << "测点49";
+    QTest::newRow("English interface") << true << false << true << "TOTAL logging" << "Point 49";
+    QTest::newRow("English decoder, Chinese interface") << true << true << false << "总值积分瞬时数据" << "测点49";
+    QTest::newRow("English decoder, English interface") << true << true << true << "TOTAL logging" << "Point 49";
+    QTest::newRow("file without English texts") << false << false << true << "总值积分瞬时数据" << "测点49";
+}
+
+void TestWebView::instantTextsOfTheInterfaceLanguage()
+{
+    QFETCH(bool, englishTexts);
+    QFETCH(bool, englishDecoder);
+    QFETCH(bool, englishInterface);
+    QFETCH(QString, title);
+    QFETCH(QString, point);
+    QTemporaryDir dir;
+    const QString path = writeInstantFile(dir, englishTexts);
+    QString json;
+    QVERIFY(englishDecoder ? KVR8870Protocal::analyInstantFileForEnglish(path, json)
+                           : KVR3380Protocal::analyInstantFile(path, json));
+
+    QString script = PageCalls::init(json, englishInterface);
+    QVERIFY(script.startsWith("init(") && script.endsWith(")"));
+    script = script.mid(5, script.size() - 6);
+    const QJsonObject shown = QJsonDocument::fromJson(script.toUtf8()).object();
+    QCOMPARE(shown.value("title").toString(), title);
+    QCOMPARE(shown.value("measurePoint").toString(), point);
+}
+
+void TestWebView::chartRedrawsItsTitleInTheNewLanguage()
+{
+    QTemporaryDir dir;
+    QString json;
+    QVERIFY(KVR3380Protocal::analyInstantFile(writeInstantFile(dir, true), json));
+    const QLocale before;
+    const auto heading = [](wkeWebView view) {
+        return evaluate(view, QStringLiteral(
+            "(function(){ var t = echarts.getInstanceByDom(document.getElementById('chart')).getOption().title[0];"
+            " return t.text + '|' + t.subtext; })()")).toString();
+    };
+
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    MyECharts chart;
+    chart.resize(640, 300);
+    chart.setDataJson(json);
+    QCOMPARE(heading(chart.webView()), QStringLiteral("TOTAL logging|LX-48C  12345  Point 49  2024-01-02 10:00:00"));
+
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    QEvent languageChange(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&chart, &languageChange);
+    QLocale::setDefault(before);
+    QCOMPARE(heading(chart.webView()), QStringLiteral("总值积分瞬时数据|LX-48C  12345  测点49  2024-01-02 10:00:00"));
 }
 
 void TestWebView::textThatIsNotJsonIsRefused()

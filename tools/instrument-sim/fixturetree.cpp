@@ -276,6 +276,7 @@ KvrFile instantFile(const RecordContext& c, ValueMaker& v)
     file.head.insert(QStringLiteral("StartTime"), c.start.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     file.head.insert(QStringLiteral("Interval"), QStringLiteral("1"));
     file.head.insert(QStringLiteral("Point"), QStringLiteral("测点") + QString::number(c.index % 50 + 1));
+    file.head.insert(QStringLiteral("PointEn"), QStringLiteral("Point ") + QString::number(c.index % 50 + 1));
     file.head.insert(QStringLiteral("Channel"), QString::number(c.channel));
     file.head.insert(QStringLiteral("Unit"), QStringLiteral("dB"));
     file.head.insert(QStringLiteral("Title"), QString::fromUtf8(info.method) + QStringLiteral("瞬时数据"));
