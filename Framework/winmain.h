@@ -189,7 +189,8 @@ public:
     void stopReadFileFromKVR3380();
 
     // ===== Workbook export (winmain_export.cpp): thin entry points of the WorkbookExporter =====
-    // Each export that runs answers "finishExportData" once, false when a workbook was not saved;
+    // Each export that runs answers "finishExportData" once: true when saved, otherwise a map
+    // {"saved": false, "reason": ...} naming why (a map reads as false where a bool is expected);
     // the database exports send nothing without a database.
     void KVR7730ExportDataToExcel(QString fileName);
     void KVR8870ExportDataToExcel(QString fileName);

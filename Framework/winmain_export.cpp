@@ -5,6 +5,26 @@
 #include "export/workbookexporter.h"
 
 #include <QAction>
+#include <QVariantMap>
+
+namespace {
+
+// The reason names the measurement page turns into the user's language.
+QString failureName(XlsxDocument::SaveFailure failure)
+{
+    switch (failure) {
+    case XlsxDocument::SaveFailure::FolderMissing: return QStringLiteral("folderMissing");
+    case XlsxDocument::SaveFailure::NoPermission: return QStringLiteral("noPermission");
+    case XlsxDocument::SaveFailure::DiskFull: return QStringLiteral("diskFull");
+    case XlsxDocument::SaveFailure::PathIsFolder: return QStringLiteral("pathIsFolder");
+    case XlsxDocument::SaveFailure::NoFileName: return QStringLiteral("noFileName");
+    case XlsxDocument::SaveFailure::None:
+    case XlsxDocument::SaveFailure::Other: break;
+    }
+    return QStringLiteral("other");
+}
+
+} // namespace
 
 WorkbookExporter& winMain::exporter()
 {
@@ -84,7 +104,13 @@ QList<int> winMain::getDeviceChannels()
 
 void winMain::dataExportSuccess(bool isSuccess)
 {
-    sendMsgToPlugin(m_sendPlugin, QStringLiteral("finishExportData"), isSuccess);
+    if (isSuccess || !m_exporter) {
+        sendMsgToPlugin(m_sendPlugin, QStringLiteral("finishExportData"), isSuccess);
+        return;
+    }
+    const QVariantMap failure{ { QStringLiteral("saved"), false },
+                               { QStringLiteral("reason"), failureName(m_exporter->lastFailure()) } };
+    sendMsgToPlugin(m_sendPlugin, QStringLiteral("finishExportData"), failure);
 }
 
 void winMain::updateDataListChoiceResult()

@@ -286,7 +286,8 @@ private:
         const int firstHourColumn = keys.size() + 1;
         const QStringList& members = ExportColumns::hourMembers();
         int row = 0;
-        for (const QString& hour : record.jsonKey.split(QLatin1Char(';'))) {
+        // The stored key list ends with ";": an empty part names no hour.
+        for (const QString& hour : record.jsonKey.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             const QJsonObject values = record.object.value(hour).toObject();
             bool abandoned = false;
             for (int j = 0; j < members.size(); ++j) {
@@ -398,8 +399,19 @@ QString WorkbookExporter::fileForChannel(const QString& fileName, int channel, i
     return channelCount > 1 ? channelFileName(fileName, channel) : fileName;
 }
 
+bool WorkbookExporter::save(const XlsxDocument& document, const QString& fileName)
+{
+    if (document.saveAs(fileName))
+        return true;
+    qDebug() << "workbook not saved:" << fileName << document.lastError();
+    // The first failure is the one reported; a later workbook of the same export may fail alike.
+    if (m_lastFailure == XlsxDocument::SaveFailure::None)
+        m_lastFailure = document.lastFailure();
+    return false;
+}
+
 bool WorkbookExporter::writeMeasurementWorkbook(const QVector<SheetPlan>& plans, const QStringList& display,
-                                                int channel, const ModelRules& rules, const QString& fileName) const
+                                                int channel, const ModelRules& rules, const QString& fileName)
 {
     XlsxDocument document;
     bool isFirstPage = true;
@@ -438,16 +450,14 @@ bool WorkbookExporter::writeMeasurementWorkbook(const QVector<SheetPlan>& plans,
             }
         }
     }
-    const bool saved = document.saveAs(fileName);
-    if (!saved)
-        qDebug() << "workbook not saved:" << fileName << document.lastError();
-    return saved;
+    return save(document, fileName);
 }
 
 // ---- KVR8870 --------------------------------------------------------------------------------
 
 void WorkbookExporter::exportKvr8870Records(const QString& fileName)
 {
+    m_lastFailure = XlsxDocument::SaveFailure::None;
     if (!m_db)
         return;
     const QStringList display = displayFlags();
@@ -582,9 +592,9 @@ void WorkbookExporter::writeFftSheet(XlsxDocument& document, bool& isFirstPage, 
         for (int i = 0; i < plan.headers.size() && i < keys.size(); ++i) {
             const QString& source = plan.headers.at(i);
             QString value = textOf(record.object.value(keys.at(i)));
-            if (source == QLatin1String("时间计权"))
+            if (source == QStringLiteral("时间计权"))
                 value = weighting.right(1);
-            else if (source == QLatin1String("频率计权"))
+            else if (source == QStringLiteral("频率计权"))
                 value = weighting.left(1);
             for (const char* unit : { "-FFT", "dBA", "dB" })
                 value.remove(QLatin1String(unit));
@@ -615,6 +625,7 @@ void WorkbookExporter::writeFftSheet(XlsxDocument& document, bool& isFirstPage, 
 
 void WorkbookExporter::exportLx803Records(const QString& fileName)
 {
+    m_lastFailure = XlsxDocument::SaveFailure::None;
     if (!m_db)
         return;
     // This export always compares the column choices with its English column names; unlike the
@@ -655,6 +666,7 @@ void WorkbookExporter::exportLx803Records(const QString& fileName)
 
 void WorkbookExporter::exportKvr3380Records(const QString& fileName)
 {
+    m_lastFailure = XlsxDocument::SaveFailure::None;
     if (!m_db)
         return;
     const QStringList display = displayFlags();
@@ -772,6 +784,7 @@ void WorkbookExporter::sortKvr7730Records(QList<packRecvAll*>& records)
 
 void WorkbookExporter::exportKvr7730Records(const QString& fileName, QList<packRecvAll*>& records)
 {
+    m_lastFailure = XlsxDocument::SaveFailure::None;
     QStringList headers;
     QStringList keys;
     const QVector<ExportColumn> columns = ExportColumns::kvr7730();
@@ -831,9 +844,7 @@ void WorkbookExporter::exportKvr7730Records(const QString& fileName, QList<packR
             document.write(row, j + 1, fields.value(keys.at(j)));
         ++row;
     }
-    const bool saved = document.saveAs(fileName);
-    if (!saved)
-        qDebug() << "workbook not saved:" << fileName << document.lastError();
+    const bool saved = save(document, fileName);
     m_answer(saved);
 }
 
@@ -841,6 +852,7 @@ void WorkbookExporter::exportKvr7730Records(const QString& fileName, QList<packR
 
 void WorkbookExporter::exportCalibration(CalibrationFamily family, const QString& fileName)
 {
+    m_lastFailure = XlsxDocument::SaveFailure::None;
     if (!m_db)
         return;
     struct Column
@@ -914,8 +926,6 @@ void WorkbookExporter::exportCalibration(CalibrationFamily family, const QString
         }
         ++row;
     }
-    const bool saved = document.saveAs(fileName);
-    if (!saved)
-        qDebug() << "workbook not saved:" << fileName << document.lastError();
+    const bool saved = save(document, fileName);
     m_answer(saved);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "columnchoice.h"
+#include "xlsxdocument.h"
 
 #include <QList>
 #include <QString>
@@ -35,6 +36,9 @@ public:
     const QStringList& exportKey() const { return m_exportKey; }
     void setExportKey(const QStringList& names);
     ColumnChoice& columnChoice() { return m_choice; }
+    // Why the last export's workbook was not saved (its first failure); None after a save.
+    // Valid from the answer on until the next export starts.
+    XlsxDocument::SaveFailure lastFailure() const { return m_lastFailure; }
 
     void exportKvr8870Records(const QString& fileName);
     // Two workbooks, one per channel, named by channelFileName.
@@ -69,7 +73,9 @@ private:
     class SheetWriter;
 
     bool writeMeasurementWorkbook(const QVector<SheetPlan>& plans, const QStringList& display, int channel,
-                                  const ModelRules& rules, const QString& fileName) const;
+                                  const ModelRules& rules, const QString& fileName);
+    // Saves document and keeps the reason of the export's first failure.
+    bool save(const XlsxDocument& document, const QString& fileName);
     void writeFftSheet(class XlsxDocument& document, bool& isFirstPage, const SheetPlan& plan, int channel,
                        const ModelRules& rules) const;
     // The files of a one-file export when the chosen model has more than one channel.
@@ -87,4 +93,5 @@ private:
     bool m_interfaceEnglish = false;
     QStringList m_exportKey;
     QStringList m_exportIdentities;
+    XlsxDocument::SaveFailure m_lastFailure = XlsxDocument::SaveFailure::None;
 };

@@ -3,11 +3,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
+#include <QStorageInfo>
+#include <QTemporaryDir>
 
 #include <xlsxwriter.h>
 
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -199,33 +206,185 @@ XlsxDocument::CellRange XlsxDocument::dimension() const
     return current().used;
 }
 
+namespace {
+
+// The file a path names once its symbolic links are followed; a dangling link names the file
+// it would create. Relative links count from their own folder.
+QString followedPath(const QString& path)
+{
+    QString current = QFileInfo(path).absoluteFilePath();
+    for (int hops = 0; hops < 40; ++hops) {
+        const QByteArray encoded = QFile::encodeName(current);
+        char buffer[4096];
+        const ssize_t length = ::readlink(encoded.constData(), buffer, sizeof buffer - 1);
+        if (length < 0)
+            return current;
+        const QString target = QFile::decodeName(QByteArray(buffer, int(length)));
+        current = QDir::cleanPath(QDir(QFileInfo(current).absolutePath()).absoluteFilePath(target));
+    }
+    return current;
+}
+
+// Creates a new empty file of our own beside name, as a plain save creates one (the kernel
+// applies the umask and the folder's default permissions). -1 with errno set on failure.
+int createPartFile(const QString& folder, const QString& name, QString& partName)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        partName = QDir(folder).filePath(QStringLiteral("%1.part-%2").arg(name).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        const int fd = ::open(QFile::encodeName(partName).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Flushes a written file to its disk, so the rename never puts an unwritten file in place.
+int syncFile(const QString& fileName)
+{
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int result = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return result;
+}
+
+bool isRefusedCreation(int error, const QString& folder)
+{
+    // /proc and the like answer ENOENT for a file that cannot be made in a folder that exists.
+    return error == EACCES || error == EPERM || error == EROFS
+        || ((error == ENOENT || error == ENOTDIR) && QFileInfo(folder).isDir());
+}
+
+} // namespace
+
+XlsxDocument::SaveFailure XlsxDocument::failureOf(int error, const QString& folder)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return SaveFailure::DiskFull;
+    case EISDIR:
+        return SaveFailure::PathIsFolder;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return SaveFailure::NoPermission;
+    case ENOENT:
+    case ENOTDIR:
+        return QFileInfo(folder).isDir() ? SaveFailure::NoPermission : SaveFailure::FolderMissing;
+    default:
+        return SaveFailure::Other;
+    }
+}
+
+bool XlsxDocument::fail(SaveFailure failure, const QString& error) const
+{
+    m_lastFailure = failure;
+    m_lastError = error;
+    return false;
+}
+
+bool XlsxDocument::failWithErrno(int error, const QString& folder) const
+{
+    SaveFailure failure = failureOf(error, folder);
+    // The workbook library does not always keep errno; a volume without a free byte is full.
+    if (failure == SaveFailure::Other && QStorageInfo(folder).isValid() && QStorageInfo(folder).bytesAvailable() == 0)
+        failure = SaveFailure::DiskFull;
+    const QString text = error ? QString::fromLocal8Bit(std::strerror(error)) : QStringLiteral("cannot write the workbook");
+    return fail(failure, m_lastError.isEmpty() ? text : m_lastError + QStringLiteral(": ") + text);
+}
+
 bool XlsxDocument::saveAs(const QString& path) const
 {
     m_lastError.clear();
-    if (path.isEmpty()) {
-        m_lastError = QStringLiteral("no file name");
-        return false;
-    }
-    const QFileInfo target(path);
-    if (target.isDir()) {
-        m_lastError = QStringLiteral("the path is a folder");
-        return false;
-    }
+    m_lastFailure = SaveFailure::None;
+    if (path.isEmpty())
+        return fail(SaveFailure::NoFileName, QStringLiteral("no file name"));
+    const QString target = followedPath(path);
+    const QFileInfo info(target);
+    if (info.isDir())
+        return fail(SaveFailure::PathIsFolder, QStringLiteral("the path is a folder"));
+    const QString folder = info.absolutePath();
+    const QByteArray encodedTarget = QFile::encodeName(target);
+    struct stat old {};
+    const bool replacing = ::stat(encodedTarget.constData(), &old) == 0;
+
     // A name of our own beside the destination: same file system, so the final rename is atomic.
-    QTemporaryFile part(QDir(target.absolutePath()).filePath(target.fileName() + QStringLiteral(".part-XXXXXX")));
-    if (!part.open()) {
-        m_lastError = part.errorString();
-        return false;
+    QString partName;
+    const int fd = createPartFile(folder, info.fileName(), partName);
+    if (fd < 0) {
+        const int error = errno;
+        if (replacing && isRefusedCreation(error, folder))
+            return saveInPlace(target);
+        return failWithErrno(error, folder);
     }
-    part.close();
-    const QString partName = part.fileName();
-    if (!writeFile(partName))
-        return false;
-    if (std::rename(QFile::encodeName(partName).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+    if (replacing) {
+        // The replaced file's mode and, where we may, its group: a plain save keeps both.
+        ::fchmod(fd, old.st_mode & 07777);
+        if (::fchown(fd, uid_t(-1), old.st_gid) == 0)
+            ::fchmod(fd, old.st_mode & 07777);  // a group change may clear set-group-ID
+    }
+    ::close(fd);
+    const QByteArray encodedPart = QFile::encodeName(partName);
+    errno = 0;
+    if (!writeFile(partName)) {
+        const int error = errno;
+        ::unlink(encodedPart.constData());
+        return failWithErrno(error, folder);
+    }
+    if (const int error = syncFile(partName)) {
+        ::unlink(encodedPart.constData());
+        return failWithErrno(error, folder);
+    }
+    if (::rename(encodedPart.constData(), encodedTarget.constData()) != 0) {
+        const int error = errno;
+        ::unlink(encodedPart.constData());
         m_lastError = QStringLiteral("cannot put the workbook in place");
-        return false;
+        return failWithErrno(error, folder);
     }
-    part.setAutoRemove(false);  // it is the workbook now
+    return true;
+}
+
+bool XlsxDocument::saveInPlace(const QString& target) const
+{
+    const QString folder = QFileInfo(target).absolutePath();
+    // The whole workbook is made first, so the existing file is touched only to be overwritten
+    // by a complete one.
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return fail(SaveFailure::Other, QStringLiteral("no temporary folder for the workbook"));
+    const QString made = scratch.filePath(QStringLiteral("workbook.xlsx"));
+    errno = 0;
+    if (!writeFile(made))
+        return failWithErrno(errno, scratch.path());
+    QFile source(made);
+    if (!source.open(QIODevice::ReadOnly))
+        return fail(SaveFailure::Other, source.errorString());
+    const QByteArray bytes = source.readAll();
+    const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return failWithErrno(errno, folder);
+    qint64 written = 0;
+    int error = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            error = errno;
+            break;
+        }
+        written += n;
+    }
+    if (!error && ::ftruncate(fd, off_t(bytes.size())) != 0)
+        error = errno;
+    if (!error && ::fsync(fd) != 0 && errno != EINVAL)
+        error = errno;
+    if (::close(fd) != 0 && !error)
+        error = errno;
+    if (error)
+        return failWithErrno(error, folder);
     return true;
 }
 

@@ -61,11 +61,21 @@ public:
     // The rows and columns that hold written cells of the current sheet.
     CellRange dimension() const;
 
+    // Why a save failed, in the terms a user can act on.
+    enum class SaveFailure { None, NoFileName, PathIsFolder, FolderMissing, NoPermission, DiskFull, Other };
+
     // Writes the workbook to path. The file is written beside its destination and put in place
-    // only when complete, so a failed save leaves an existing file as it was. False on failure.
+    // only when complete, so a failed save leaves an existing file as it was. A symbolic link at
+    // path is followed and its target written. The file gets the mode a plain save gives it: a
+    // new file 0666 less the umask, a replaced file its old mode (and group, where allowed).
+    // Where the folder cannot take a new file but the existing one may be written, the complete
+    // workbook is copied over it in place. False on failure.
     bool saveAs(const QString& path) const;
     // What the last saveAs reported when it failed.
     QString lastError() const { return m_lastError; }
+    SaveFailure lastFailure() const { return m_lastFailure; }
+    // The failure an errno of a file operation in folder stands for.
+    static SaveFailure failureOf(int error, const QString& folder);
 
 private:
     struct ColumnWidth
@@ -90,8 +100,12 @@ private:
     Sheet& current() { return m_sheets[m_current]; }
     const Sheet& current() const { return m_sheets[m_current]; }
     bool writeFile(const QString& fileName) const;
+    bool saveInPlace(const QString& target) const;
+    bool fail(SaveFailure failure, const QString& error) const;
+    bool failWithErrno(int error, const QString& folder) const;
 
     QVector<Sheet> m_sheets;
     int m_current = 0;
     mutable QString m_lastError;
+    mutable SaveFailure m_lastFailure = SaveFailure::None;
 };

@@ -132,7 +132,7 @@
     </message>
     <message>
         <source>Statistics_log</source>
-        <translation>统计日志</translation>
+        <translation>Statistics_log</translation>
     </message>
 </context>
 </TS>

@@ -41,7 +41,11 @@ const Route kRoutes[] = {
       [](MeasuerView& p, const QVariant& c) { p.handleProcessingFilename(c.toString()); } },
     // The context, when it is a number, counts the records the host could not store.
     { "winMain", "finishReadMeasureData", [](MeasuerView& p, const QVariant& c) { p.readMeasureDataFromDB(c.toInt()); } },
-    { "winMain", "finishExportData", [](MeasuerView& p, const QVariant& c) { p.finishExportData(c.toBool()); } },
+    // True when saved; a failure is false or a map {"saved": false, "reason": ...}.
+    { "winMain", "finishExportData",
+      [](MeasuerView& p, const QVariant& c) {
+          p.finishExportData(c.toBool(), c.toMap().value(QStringLiteral("reason")).toString());
+      } },
     { "winMain", "clearUI", [](MeasuerView& p, const QVariant&) { p.clearUI(); } },
     { "winMain", "waitForReplayTimeout", [](MeasuerView& p, const QVariant&) { p.setReplayTimeout(); } },
     { "winMain", "finishAskFileFromDevice",

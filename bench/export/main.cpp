@@ -58,11 +58,11 @@ Value plainValue(const QString& key, int i, const QString& start)
     };
     if (fixed.contains(key))
         return fixed.value(key);
-    if (key == QLatin1String("机号"))
+    if (key == QStringLiteral("机号"))
         return { QStringLiteral("A%1").arg(i), QStringLiteral("A%1").arg(i) };
-    if (key == QLatin1String("测点名"))
+    if (key == QStringLiteral("测点名"))
         return { QStringLiteral("Point %1").arg(i % 97), QStringLiteral("Point %1").arg(i % 97) };
-    if (key == QLatin1String("测量开始时间"))
+    if (key == QStringLiteral("测量开始时间"))
         return { start, start };
     const QString number = QString::number(40.0 + (i * 7 + key.size()) % 500 / 10.0, 'f', 1);
     return { number + QStringLiteral("dBA"), number };
@@ -93,8 +93,8 @@ Sheet storeRecords(CDataBase& db, const QString& kind, int pageType, int count, 
         std::vector<Row> block(blocks ? 4 : 1);
         for (int c = 0; c < columns.size(); ++c) {
             const QString& key = columns.at(c).keyZh;
-            if (key == QLatin1String("时间计权") || key == QLatin1String("频率计权")) {
-                put(block[0], c + 1, key == QLatin1String("时间计权") ? QStringLiteral("F") : QStringLiteral("A"));
+            if (key == QStringLiteral("时间计权") || key == QStringLiteral("频率计权")) {
+                put(block[0], c + 1, key == QStringLiteral("时间计权") ? QStringLiteral("F") : QStringLiteral("A"));
             } else if (key.contains(QLatin1String("Hz")) || key.contains(QLatin1String("SPL("))) {
                 const QString values[3] = { QString::number(60 + i % 30), QString::number(30 + i % 20),
                                             QString::number(45 + i % 25) };

@@ -8,6 +8,30 @@
 
 #include <QJsonArray>
 #include <QTest>
+#include <QTranslator>
+
+namespace {
+
+// The program's catalogue of one language, installed while the object lives.
+class Catalogue
+{
+public:
+    explicit Catalogue(bool english)
+    {
+        m_loaded = m_translator.load(qEnvironmentVariable("VELMORA_LANGUAGE_DIR")
+                                     + (english ? QStringLiteral("/en.qm") : QStringLiteral("/cn.qm")));
+        if (m_loaded)
+            QCoreApplication::installTranslator(&m_translator);
+    }
+    ~Catalogue() { QCoreApplication::removeTranslator(&m_translator); }
+    bool loaded() const { return m_loaded; }
+
+private:
+    QTranslator m_translator;
+    bool m_loaded = false;
+};
+
+} // namespace
 
 class TestWorkbookExporter : public QObject
 {
@@ -25,6 +49,8 @@ private slots:
     void kvr8870BlocksAndHours();
     void kvr8870HiddenColumnsMoveLeft();
     void kvr8870FftSheet();
+    void kvr8870FftWeightingsAndBandKeys_data();
+    void kvr8870FftWeightingsAndBandKeys();
 
     void lx803WritesOneWorkbookPerChannel();
     void channelFileNames_data();
@@ -32,6 +58,7 @@ private slots:
 
     void kvr3380Workbook();
     void kvr3380HoursWithTimeHidden();
+    void kvr3380StatisticsLogAlone_data();
     void kvr3380StatisticsLogAlone();
 
     void kvr7730Workbook();
@@ -40,6 +67,8 @@ private slots:
     void calibrationWorkbooks();
 
     void failuresAreAnsweredAsFailures();
+    void failuresKeepTheirReason_data();
+    void failuresKeepTheirReason();
     void withoutDatabaseNothingIsAnswered();
 };
 
@@ -293,15 +322,14 @@ void TestWorkbookExporter::kvr8870BlocksAndHours()
     QCOMPARE(octaves.text(6, 3), QStringLiteral("P0"));
     QCOMPARE(octaves.text(8, 16), QStringLiteral("Leq,T"));
 
-    // Each record: the 00:00 hour on its own row (an "SD" of "0.0" does not skip), 01:00 skipped,
-    // and the empty part after the last ";" as a row of empty cells; the next record follows.
+    // Each record: the 00:00 hour on its own row (an "SD" of "0.0" does not skip), 01:00 skipped;
+    // the empty part after the last ";" names no hour, so the next record follows at once.
     const ReadSheet& hours = sheets.at(1);
     QCOMPARE(hours.text(2, 18), QStringLiteral("00:00"));
     QCOMPARE(hours.row(2, 27).mid(18), (QStringList{ "55.0", "1", "2", "3", "4", "5", "6", "7", "0.0" }));
-    QVERIFY(hours.row(3, 27).join(QString()).isEmpty());
-    QCOMPARE(hours.text(4, 3), QStringLiteral("P2"));
-    QCOMPARE(hours.text(4, 18), QStringLiteral("00:00"));
-    QCOMPARE(hours.lastRow(), 4);
+    QCOMPARE(hours.text(3, 3), QStringLiteral("P2"));
+    QCOMPARE(hours.text(3, 18), QStringLiteral("00:00"));
+    QCOMPARE(hours.lastRow(), 3);
 }
 
 void TestWorkbookExporter::kvr8870HiddenColumnsMoveLeft()
@@ -359,6 +387,47 @@ void TestWorkbookExporter::kvr8870FftSheet()
     QCOMPARE(fft.row(7, 7), (QStringList{ "KVR8870", "Lmax", "", "a", "d", "", "" }));
     QCOMPARE(fft.text(14, 2), QStringLiteral("Leq,T"));
     QCOMPARE(fft.lastRow(), 14);
+}
+
+void TestWorkbookExporter::kvr8870FftWeightingsAndBandKeys_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QStringList>("headers");
+    QTest::newRow("Chinese interface") << false << QStringList{ "时间计权", "频率计权", "校准声压级/dB", "指标" };
+    QTest::newRow("English interface") << true << QStringList{ "Time Weighting", "Freq. Weighting", "Cal.SPL/dB", "Index" };
+}
+
+void TestWorkbookExporter::kvr8870FftWeightingsAndBandKeys()
+{
+    QFETCH(bool, english);
+    QFETCH(QStringList, headers);
+    const Catalogue catalogue(english);
+    QVERIFY(catalogue.loaded());
+    ExportFixture f;
+    f.setFlags("KVR8870", { "measureFFT" });
+    f.exporter->setEnglish(english);
+    // Every column shown; band keys with and without a decimal keep their text.
+    QJsonObject chinese = kvr8870Head("P1");  // "计权": "AF"
+    chinese.insert("31.5Hz", band("1", "2", "3"));
+    chinese.insert("1000Hz", band("4", "5", "6"));
+    QJsonObject inEnglish{ { "DeviceModel", "KVR8870" }, { "Weight", "CS" }, { "1000.0Hz", band("7", "8", "9") } };
+    f.addRecord("FFT", 1, "2023-01-02 11:00:00", chinese);
+    f.addRecord("FFT", 1, "2023-01-02 10:00:00", inEnglish, "en");
+
+    f.exporter->exportKvr8870Records(f.path("fft.xlsx"));
+    QCOMPARE(f.answers, QList<bool>{ true });
+    const ReadSheet fft = readWorkbook(f.path("fft.xlsx")).value(0);
+    QCOMPARE(fft.name, QStringLiteral("FFT"));
+    QCOMPARE((QStringList{ fft.text(1, 8), fft.text(1, 9), fft.text(1, 10), fft.text(1, 16) }), headers);
+    QCOMPARE(fft.row(1, 19).mid(16), (QStringList{ "31.5Hz/dB", "1000Hz/dB", "1000.0Hz/dB" }));
+    QCOMPARE(fft.lastColumn(1), 19);
+    // Time weighting is the last character of the weighting member, frequency weighting the first.
+    QCOMPARE(fft.row(2, 9).mid(7), (QStringList{ "F", "A" }));
+    QCOMPARE(fft.row(2, 19).mid(16), (QStringList{ "1", "4", "" }));
+    QCOMPARE(fft.row(4, 19).mid(16), (QStringList{ "3", "6", "" }));
+    QCOMPARE(fft.row(7, 9).mid(7), (QStringList{ "S", "C" }));
+    QCOMPARE(fft.row(7, 19).mid(16), (QStringList{ "", "", "7" }));
+    QCOMPARE(fft.text(9, 19), QStringLiteral("9"));
 }
 
 // ---- LX-803 ---------------------------------------------------------------------------------
@@ -505,7 +574,7 @@ void TestWorkbookExporter::kvr3380HoursWithTimeHidden()
     first.insert("01:00", hour);
     QJsonObject empty = kvr3380Head("24H");
     empty.insert("00:00", silent);  // an "SD" of "0.0" abandons the hour in this group
-    f.addRecord("H24", 1, "2023-01-02 12:00:00", first, "en", "00:00;01:00");
+    f.addRecord("H24", 1, "2023-01-02 12:00:00", first, "en", "00:00;01:00;");  // as the decoder stores it
     f.addRecord("H24", 1, "2023-01-02 11:00:00", empty, "en", "00:00");
     f.addRecord("H24", 1, "2023-01-02 10:00:00", first, "en", "00:00");
 
@@ -518,17 +587,31 @@ void TestWorkbookExporter::kvr3380HoursWithTimeHidden()
     QCOMPARE(sheet.row(2, 26).mid(17), (QStringList{ "61.0", "1", "2", "3", "4", "5", "6", "7", "8" }));
     QCOMPARE(sheet.text(3, 18), QStringLiteral("61.0"));
     QVERIFY(!sheet.row(2, 26).contains(QStringLiteral("00:00")));
-    // The record whose every hour was abandoned keeps its row; the next one follows it.
+    // No row for the empty part after the last ";". The record whose every hour was abandoned
+    // keeps its row; the next one follows it.
     QCOMPARE(sheet.text(4, 1), QStringLiteral("LX-48C"));
     QCOMPARE(sheet.text(5, 1), QStringLiteral("LX-48C"));
     QCOMPARE(sheet.text(5, 18), QStringLiteral("61.0"));
     QCOMPARE(sheet.lastRow(), 5);
 }
 
+void TestWorkbookExporter::kvr3380StatisticsLogAlone_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::newRow("Chinese interface") << false;
+    QTest::newRow("English interface") << true;
+}
+
 void TestWorkbookExporter::kvr3380StatisticsLogAlone()
 {
+    // Scripts open the sheet by its name: the same in both languages.
+    QFETCH(bool, english);
+    const Catalogue catalogue(english);
+    QVERIFY(catalogue.loaded());
     ExportFixture f;
     f.setFlags("KVR3380", { "measureFFT" });
+    f.exporter->setEnglish(english);
+    f.exporter->setInterfaceEnglish(english);
     f.addRecord("FFT", 1, "2023-01-02 10:00:00", kvr3380Head("LOG"));
     f.exporter->exportKvr3380Records(f.path("log.xlsx"));
     const QList<ReadSheet> sheets = readWorkbook(f.path("log.xlsx"));
@@ -642,6 +725,7 @@ void TestWorkbookExporter::failuresAreAnsweredAsFailures()
     f.exporter->exportLx803Records(f.path("out.xlsx"));
     QCOMPARE(f.answers, QList<bool>{ false });
     QVERIFY(QFileInfo(f.path("out_1.xlsx")).isFile());
+    QCOMPARE(int(f.exporter->lastFailure()), int(XlsxDocument::SaveFailure::PathIsFolder));
 
     f.answers.clear();
     QList<packRecvAll*> none;
@@ -651,6 +735,35 @@ void TestWorkbookExporter::failuresAreAnsweredAsFailures()
     f.exporter->exportCalibration(WorkbookExporter::CalibrationFamily::Kvr8870, f.path("missing/c.xlsx"));
     QCOMPARE(f.answers, (QList<bool>{ false, false, false, false }));
     QVERIFY(!QFileInfo::exists(f.path("missing")));
+}
+
+void TestWorkbookExporter::failuresKeepTheirReason_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("failure");
+    using Failure = XlsxDocument::SaveFailure;
+    QTest::newRow("folder missing") << "missing/k.xlsx" << int(Failure::FolderMissing);
+    QTest::newRow("folder is a file") << "a-file/k.xlsx" << int(Failure::FolderMissing);
+    QTest::newRow("unwritable place") << "/proc/velmora-k.xlsx" << int(Failure::NoPermission);
+}
+
+void TestWorkbookExporter::failuresKeepTheirReason()
+{
+    QFETCH(QString, target);
+    QFETCH(int, failure);
+    ExportFixture f;
+    QFile file(f.path("a-file"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    f.setFlags("KVR8870", { "measureSta" });
+    const QString path = target.startsWith(QLatin1Char('/')) ? target : f.path(target);
+    f.exporter->exportKvr8870Records(path);
+    QCOMPARE(f.answers, QList<bool>{ false });
+    QCOMPARE(int(f.exporter->lastFailure()), failure);
+    // The next export that saves clears the reason.
+    f.exporter->exportKvr8870Records(f.path("k.xlsx"));
+    QCOMPARE(f.answers, (QList<bool>{ false, true }));
+    QCOMPARE(int(f.exporter->lastFailure()), int(XlsxDocument::SaveFailure::None));
 }
 
 void TestWorkbookExporter::withoutDatabaseNothingIsAnswered()

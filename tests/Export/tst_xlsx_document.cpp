@@ -4,8 +4,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestXlsxDocument : public QObject
 {
@@ -20,7 +28,16 @@ private slots:
     void refusedSheetNames();
     void usableNamesAlwaysSave();
     void overlongTextIsCutNotLost();
-    void failedSaveIsReportedAndKeepsTheOldFile();
+    void failedSavesNameTheirReason_data();
+    void failedSavesNameTheirReason();
+    void failuresOfFileErrors_data();
+    void failuresOfFileErrors();
+    void failedWriteKeepsTheOldWorkbook();
+    void fileModeIsAPlainSavesMode_data();
+    void fileModeIsAPlainSavesMode();
+    void symbolicLinkKeepsPointingAtTheWorkbook_data();
+    void symbolicLinkKeepsPointingAtTheWorkbook();
+    void folderThatTakesNoNewFileIsWrittenInPlace();
 
 private:
     QString path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
@@ -148,31 +165,232 @@ void TestXlsxDocument::overlongTextIsCutNotLost()
     QCOMPARE(readWorkbook(path("long.xlsx")).value(0).text(1, 1).size(), XlsxDocument::MaxCellTextLength);
 }
 
-void TestXlsxDocument::failedSaveIsReportedAndKeepsTheOldFile()
+namespace {
+
+using Failure = XlsxDocument::SaveFailure;
+
+mode_t modeOf(const QString& path)
 {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : mode_t(-1);
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeOld(const QString& path, const QByteArray& content, mode_t mode)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        return false;
+    file.close();
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// The files of a folder: a failed or finished save leaves no part file behind.
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+}
+
+class UmaskScope
+{
+public:
+    explicit UmaskScope(mode_t mask) : m_old(::umask(mask)) {}
+    ~UmaskScope() { ::umask(m_old); }
+
+private:
+    mode_t m_old;
+};
+
+} // namespace
+
+void TestXlsxDocument::failedSavesNameTheirReason_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("failure");
+    QTest::newRow("no name") << QString() << int(Failure::NoFileName);
+    QTest::newRow("folder missing") << "no-such-folder/out.xlsx" << int(Failure::FolderMissing);
+    QTest::newRow("folder is a file") << "a-file/out.xlsx" << int(Failure::FolderMissing);
+    QTest::newRow("path is a folder") << "a-folder.xlsx" << int(Failure::PathIsFolder);
+    // Nobody, root included, makes a file in /proc.
+    QTest::newRow("unwritable place") << "/proc/velmora-export.xlsx" << int(Failure::NoPermission);
+}
+
+void TestXlsxDocument::failedSavesNameTheirReason()
+{
+    QFETCH(QString, target);
+    QFETCH(int, failure);
+    QTemporaryDir dir;
+    QVERIFY(writeOld(dir.filePath("a-file"), "a file", 0644));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("a-folder.xlsx")));
     XlsxDocument document;
     document.write(1, 1, QStringLiteral("x"));
-    QVERIFY(!document.saveAs(path("no-such-folder/out.xlsx")));
+    const QString path = target.isEmpty() || target.startsWith(QLatin1Char('/')) ? target : dir.filePath(target);
+    QVERIFY(!document.saveAs(path));
+    QCOMPARE(int(document.lastFailure()), failure);
     QVERIFY(!document.lastError().isEmpty());
-    QVERIFY(!document.saveAs(QString()));
-    QDir(m_dir.path()).mkdir(QStringLiteral("a-folder.xlsx"));
-    QVERIFY(!document.saveAs(path("a-folder.xlsx")));
+    QCOMPARE(filesIn(dir.path()), QStringList{ "a-file" });
+    QCOMPARE(contentOf(dir.filePath("a-file")), QByteArray("a file"));
+    QVERIFY(QDir(dir.filePath("a-folder.xlsx")).isEmpty());
+    QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/velmora-export.xlsx")));
+    QVERIFY(document.saveAs(dir.filePath("out.xlsx")));
+    QCOMPARE(int(document.lastFailure()), int(Failure::None));
+}
 
-    // A read-only folder: the existing workbook stays as it was, and no part file is left.
-    const QString folder = path("locked");
-    QDir().mkpath(folder);
-    QFile old(folder + QStringLiteral("/out.xlsx"));
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write("old");
-    old.close();
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const bool saved = document.saveAs(folder + QStringLiteral("/out.xlsx"));
+void TestXlsxDocument::failuresOfFileErrors_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("folderExists");
+    QTest::addColumn<int>("failure");
+    QTest::newRow("no space") << ENOSPC << true << int(Failure::DiskFull);
+    QTest::newRow("quota") << EDQUOT << true << int(Failure::DiskFull);
+    QTest::newRow("access") << EACCES << true << int(Failure::NoPermission);
+    QTest::newRow("read-only file system") << EROFS << true << int(Failure::NoPermission);
+    QTest::newRow("missing in a folder that exists") << ENOENT << true << int(Failure::NoPermission);
+    QTest::newRow("missing folder") << ENOENT << false << int(Failure::FolderMissing);
+    QTest::newRow("not a folder") << ENOTDIR << false << int(Failure::FolderMissing);
+    QTest::newRow("input/output") << EIO << true << int(Failure::Other);
+}
+
+void TestXlsxDocument::failuresOfFileErrors()
+{
+    QFETCH(int, error);
+    QFETCH(bool, folderExists);
+    QFETCH(int, failure);
+    const QString folder = folderExists ? m_dir.path() : path("no-such-folder");
+    QCOMPARE(int(XlsxDocument::failureOf(error, folder)), failure);
+}
+
+void TestXlsxDocument::failedWriteKeepsTheOldWorkbook()
+{
+    // A file size limit stops the writing half-way, for root as for anyone (as a full disk would).
+    const QString target = path("kept.xlsx");
+    XlsxDocument old;
+    old.write(1, 1, QStringLiteral("old"));
+    QVERIFY(old.saveAs(target));
+    const QByteArray before = contentOf(target);
+    XlsxDocument large;
+    // Many sheets of texts that do not compress: each sheet stays under the limit on its own, the
+    // packed workbook outgrows it.
+    for (int sheet = 1; sheet <= 20; ++sheet) {
+        const QString name = QStringLiteral("S%1").arg(sheet);
+        QVERIFY(sheet == 1 ? large.renameSheet(QStringLiteral("Sheet1"), name) : large.addSheet(name));
+        QVERIFY(large.selectSheet(name));
+        for (int row = 1; row <= 100; ++row) {
+            for (int column = 1; column <= 4; ++column)
+                large.write(row, column, QString::number(QRandomGenerator::global()->generate64(), 16));
+        }
+    }
+
+    struct rlimit limit {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const struct rlimit original = limit;
+    limit.rlim_cur = 64 * 1024;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const bool saved = large.saveAs(target);
+    ::setrlimit(RLIMIT_FSIZE, &original);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(!saved);
+    QVERIFY(!large.lastError().isEmpty());
+    QCOMPARE(contentOf(target), before);
+    QCOMPARE(readWorkbook(target).value(0).text(1, 1), QStringLiteral("old"));
+    QVERIFY2(!filesIn(m_dir.path()).join(QLatin1Char(' ')).contains(QLatin1String(".part-")), "no part file left");
+}
+
+void TestXlsxDocument::fileModeIsAPlainSavesMode_data()
+{
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<int>("oldMode");  // -1: no file before
+    QTest::addColumn<int>("mode");
+    QTest::newRow("new, umask 022") << 0022 << -1 << 0644;
+    QTest::newRow("new, umask 077") << 0077 << -1 << 0600;
+    QTest::newRow("replaced 0644, umask 077") << 0077 << 0644 << 0644;
+    QTest::newRow("replaced 0664, umask 022") << 0022 << 0664 << 0664;
+    QTest::newRow("replaced 0600, umask 022") << 0022 << 0600 << 0600;
+}
+
+void TestXlsxDocument::fileModeIsAPlainSavesMode()
+{
+    QFETCH(int, umask);
+    QFETCH(int, oldMode);
+    QFETCH(int, mode);
+    QTemporaryDir dir;
+    const QString target = dir.filePath("shared.xlsx");
+    if (oldMode >= 0)
+        QVERIFY(writeOld(target, "old", mode_t(oldMode)));
+    XlsxDocument document;
+    document.write(1, 1, QStringLiteral("new"));
+    {
+        const UmaskScope scope{ mode_t(umask) };
+        QVERIFY2(document.saveAs(target), qPrintable(document.lastError()));
+    }
+    QCOMPARE(QString::number(modeOf(target), 8), QString::number(mode, 8));
+    QCOMPARE(readWorkbook(target).value(0).text(1, 1), QStringLiteral("new"));
+    QCOMPARE(filesIn(dir.path()), QStringList{ "shared.xlsx" });
+}
+
+void TestXlsxDocument::symbolicLinkKeepsPointingAtTheWorkbook_data()
+{
+    QTest::addColumn<bool>("targetExists");
+    QTest::newRow("link to a workbook") << true;
+    QTest::newRow("link to a file not made yet") << false;
+}
+
+void TestXlsxDocument::symbolicLinkKeepsPointingAtTheWorkbook()
+{
+    QFETCH(bool, targetExists);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("real")));
+    const QString real = dir.filePath("real/book.xlsx");
+    if (targetExists)
+        QVERIFY(writeOld(real, "old", 0640));
+    // A relative link, as users make them; a second link in front of it.
+    QCOMPARE(::symlink("real/book.xlsx", QFile::encodeName(dir.filePath("link.xlsx")).constData()), 0);
+    QCOMPARE(::symlink("link.xlsx", QFile::encodeName(dir.filePath("front.xlsx")).constData()), 0);
+    XlsxDocument document;
+    document.write(1, 1, QStringLiteral("through the link"));
+    QVERIFY2(document.saveAs(dir.filePath("front.xlsx")), qPrintable(document.lastError()));
+    QCOMPARE(QFileInfo(dir.filePath("front.xlsx")).symLinkTarget(), QFileInfo(dir.filePath("link.xlsx")).absoluteFilePath());
+    QCOMPARE(QFileInfo(dir.filePath("link.xlsx")).symLinkTarget(), QFileInfo(real).absoluteFilePath());
+    QCOMPARE(readWorkbook(real).value(0).text(1, 1), QStringLiteral("through the link"));
+    if (targetExists)
+        QCOMPARE(QString::number(modeOf(real), 8), QStringLiteral("640"));
+    QCOMPARE(filesIn(dir.filePath("real")), QStringList{ "book.xlsx" });
+}
+
+void TestXlsxDocument::folderThatTakesNoNewFileIsWrittenInPlace()
+{
+    // A writable workbook in a folder without write permission: written over in place. Root may
+    // write the folder anyway and gets there by the rename; the result is the same.
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("locked");
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = folder + QStringLiteral("/out.xlsx");
+    QVERIFY(writeOld(target, QByteArray(100000, 'o'), 0640));
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    XlsxDocument document;
+    document.write(1, 1, QStringLiteral("new"));
+    const bool saved = document.saveAs(target);
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (saved)
-        QSKIP("running as root: the folder is writable anyway");
-    QVERIFY(old.open(QIODevice::ReadOnly));
-    QCOMPARE(old.readAll(), QByteArray("old"));
-    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{ "out.xlsx" });
+    QVERIFY2(saved, qPrintable(document.lastError()));
+    QCOMPARE(readWorkbook(target).value(0).text(1, 1), QStringLiteral("new"));
+    QCOMPARE(QString::number(modeOf(target), 8), QStringLiteral("640"));
+    QCOMPARE(filesIn(folder), QStringList{ "out.xlsx" });
+
+    // Without a file to write over, the folder's refusal is the answer.
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const bool made = document.saveAs(folder + QStringLiteral("/new.xlsx"));
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (::geteuid() != 0) {
+        QVERIFY(!made);
+        QCOMPARE(int(document.lastFailure()), int(Failure::NoPermission));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestXlsxDocument)

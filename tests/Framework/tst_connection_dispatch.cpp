@@ -17,6 +17,8 @@ private slots:
     void exportsAnswerOnceAndReportFailures_data();
     void exportsAnswerOnceAndReportFailures();
     void exportPathKeepsItsSemicolons();
+    void exportFailuresNameTheirReason_data();
+    void exportFailuresNameTheirReason();
 
 private:
     ProgramUnderTest m_program;
@@ -79,7 +81,8 @@ void TestConnectionDispatch::exportsAnswerOnceAndReportFailures()
     QCOMPARE(answers.size(), answered ? 1 : 0);
     if (answered) {
         QCOMPARE(answers.first().receiver, sender);
-        QCOMPARE(answers.first().context, QStringLiteral("false"));
+        // A failure: false, with the reason the page shows.
+        QCOMPARE(answers.first().context, QStringLiteral("{\"reason\":\"folderMissing\",\"saved\":false}"));
     }
     QVERIFY(!QFileInfo::exists(m_program.workPath(QStringLiteral("no-such-folder"))));
 }
@@ -94,6 +97,37 @@ void TestConnectionDispatch::exportPathKeepsItsSemicolons()
     QCOMPARE(answers.size(), 1);
     QCOMPARE(answers.first().context, QStringLiteral("true"));
     QVERIFY(QFileInfo(path).isFile());
+}
+
+void TestConnectionDispatch::exportFailuresNameTheirReason_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder missing") << "KVR8870" << "missing/k.xlsx" << "folderMissing";
+    QTest::newRow("folder is a file") << "LX-48C" << "a-file/g.xlsx" << "folderMissing";
+    QTest::newRow("unwritable place") << "KVR7730" << "/proc/velmora-d.xlsx" << "noPermission";
+    QTest::newRow("path is a folder") << "KVR8870" << "a-folder" << "pathIsFolder";
+}
+
+void TestConnectionDispatch::exportFailuresNameTheirReason()
+{
+    QFETCH(QString, model);
+    QFETCH(QString, target);
+    QFETCH(QString, reason);
+    QFile file(m_program.workPath(QStringLiteral("a-file")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QVERIFY(QDir().mkpath(m_program.workPath(QStringLiteral("a-folder"))));
+    const QString path = target.startsWith(QLatin1Char('/')) ? target : m_program.workPath(target);
+    const qint64 mark = m_program.mark();
+    ProgramUnderTest::send(QStringLiteral("PluginMeasuer"), QStringLiteral("exportData"), model + QStringLiteral(";") + path);
+    const QList<Message> answers = m_program.messagesSince(mark, QStringLiteral("finishExportData"));
+    QCOMPARE(answers.size(), 1);
+    const QJsonObject answer = QJsonDocument::fromJson(answers.first().context.toUtf8()).object();
+    QCOMPARE(answer.value(QStringLiteral("saved")), QJsonValue(false));
+    QCOMPARE(answer.value(QStringLiteral("reason")).toString(), reason);
+    QVERIFY(!QFileInfo::exists(path) || QFileInfo(path).isDir());
 }
 
 QTEST_MAIN(TestConnectionDispatch)

@@ -17,5 +17,21 @@
             <numerusform>%n 条记录未能保存。</numerusform>
         </translation>
     </message>
+    <message>
+        <source>所选文件夹不存在。</source>
+        <translation>所选文件夹不存在。</translation>
+    </message>
+    <message>
+        <source>没有在该位置写入文件的权限。</source>
+        <translation>没有在该位置写入文件的权限。</translation>
+    </message>
+    <message>
+        <source>磁盘已满。</source>
+        <translation>磁盘已满。</translation>
+    </message>
+    <message>
+        <source>所选路径是一个文件夹。</source>
+        <translation>所选路径是一个文件夹。</translation>
+    </message>
 </context>
 </TS>

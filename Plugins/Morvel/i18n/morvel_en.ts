@@ -216,6 +216,22 @@
             <numerusform>%n records could not be stored.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>所选文件夹不存在。</source>
+        <translation>The chosen folder does not exist.</translation>
+    </message>
+    <message>
+        <source>没有在该位置写入文件的权限。</source>
+        <translation>No permission to write a file there.</translation>
+    </message>
+    <message>
+        <source>磁盘已满。</source>
+        <translation>The disk is full.</translation>
+    </message>
+    <message>
+        <source>所选路径是一个文件夹。</source>
+        <translation>The chosen path is a folder.</translation>
+    </message>
 </context>
 <context>
     <name>文件选择窗口</name>

@@ -432,12 +432,23 @@ void MeasuerView::instructionsOpenFail()
     showNoticeStyled(type_redIconOneBtn, "操作提示", tr("说明书开启失败！"));
 }
 
-void MeasuerView::finishExportData(bool ok)
+void MeasuerView::finishExportData(bool ok, const QString& reason)
 {
-    if (ok)
+    if (ok) {
         showNoticeStyled(type_blueIconOneBtn, "操作提示", tr("数据导出成功！"));
-    else
-        showNoticeStyled(type_redIconOneBtn, "操作提示", tr("数据导出失败！"));
+        return;
+    }
+    QString why;
+    if (reason == QLatin1String("folderMissing"))
+        why = tr("所选文件夹不存在。");
+    else if (reason == QLatin1String("noPermission"))
+        why = tr("没有在该位置写入文件的权限。");
+    else if (reason == QLatin1String("diskFull"))
+        why = tr("磁盘已满。");
+    else if (reason == QLatin1String("pathIsFolder"))
+        why = tr("所选路径是一个文件夹。");
+    const QString text = tr("数据导出失败！");
+    showNoticeStyled(type_redIconOneBtn, "操作提示", why.isEmpty() ? text : text + QStringLiteral("\r\n") + why);
 }
 
 void MeasuerView::slotReflashDataCount(int count)

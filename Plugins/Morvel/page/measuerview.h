@@ -54,7 +54,9 @@ public:
     void startToReadData(int total);
     void haveReadData(int group);
     void haveReadData(QString groupAndName);
-    void finishExportData(bool ok);
+    // reason: why the workbook was not saved, as the host names it ("folderMissing",
+    // "noPermission", "diskFull", "pathIsFolder"); another or none adds nothing to the notice.
+    void finishExportData(bool ok, const QString& reason = QString());
     void clearUI();
     void setReadFileFromDeviceReplay(bool isFail, QString path);  // "finishAskFileFromDevice"
     void InsufficientStorageSpace();

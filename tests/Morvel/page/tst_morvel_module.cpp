@@ -173,6 +173,9 @@ void tst_MorvelModule::dispatch_data()
     QTest::newRow("finishReadMeasureData with records not stored") << host << "finishReadMeasureData" << QVariant(2)
                                                                    << "notice" << "Process complete. \r\n2 条记录未能保存。";
     QTest::newRow("finishExportData") << host << "finishExportData" << QVariant(true) << "notice" << "数据导出成功！";
+    QTest::newRow("finishExportData with its reason")
+        << host << "finishExportData" << QVariant(QVariantMap{ { "saved", false }, { "reason", "noPermission" } }) << "notice"
+        << "数据导出失败！\r\n没有在该位置写入文件的权限。";
     QTest::newRow("clearUI") << host << "clearUI" << QVariant() << "stored" << "0";
     QTest::newRow("waitForReplayTimeout") << host << "waitForReplayTimeout" << QVariant() << "notice"
                                           << "仪器响应超时，请重试。";

@@ -66,6 +66,7 @@ private slots:
     void exportThroughTheSaveDialog_data();
     void exportThroughTheSaveDialog();
     void languageSwitchFlipsTreeAndBar();
+    void exportFailureReasonInEnglish();
     void pagesFoundByPlaceWithoutCatalogue();
 
 private:
@@ -510,6 +511,18 @@ void tst_MorvelPage::notices_data()
                                  << "操作提示" << "数据导出成功！";
     QTest::newRow("export failed") << A([](MeasuerView* p) { p->finishExportData(false); }) << error << "操作提示"
                                    << "数据导出失败！";
+    QTest::newRow("export failed, folder missing")
+        << A([](MeasuerView* p) { p->finishExportData(false, QStringLiteral("folderMissing")); }) << error << "操作提示"
+        << "数据导出失败！\r\n所选文件夹不存在。";
+    QTest::newRow("export failed, no permission")
+        << A([](MeasuerView* p) { p->finishExportData(false, QStringLiteral("noPermission")); }) << error << "操作提示"
+        << "数据导出失败！\r\n没有在该位置写入文件的权限。";
+    QTest::newRow("export failed, disk full")
+        << A([](MeasuerView* p) { p->finishExportData(false, QStringLiteral("diskFull")); }) << error << "操作提示"
+        << "数据导出失败！\r\n磁盘已满。";
+    QTest::newRow("export failed, unknown reason")
+        << A([](MeasuerView* p) { p->finishExportData(false, QStringLiteral("other")); }) << error << "操作提示"
+        << "数据导出失败！";
     QTest::newRow("connect failed") << A([](MeasuerView* p) { p->setDeviceFailToConnect(); }) << int(type_redIconTwoBtn)
                                     << "连接失败" << "尝试连接到设备时出错。\r\n请检查连接并重试。";
     QTest::newRow("no answer") << A([](MeasuerView* p) { p->setReplayTimeout(); }) << error << "操作提示"
@@ -788,6 +801,17 @@ void tst_MorvelPage::exportThroughTheSaveDialog()
 }
 
 // ---------------------------------------------------------------- language
+
+void tst_MorvelPage::exportFailureReasonInEnglish()
+{
+    QTranslator english;
+    QVERIFY(english.load(qEnvironmentVariable("VELMORA_LANGUAGE_DIR") + "/en.qm"));
+    QCoreApplication::installTranslator(&english);
+    m_page->finishExportData(false, QStringLiteral("folderMissing"));
+    const QString text = noticeShown() ? noticeText() : QString();
+    QCoreApplication::removeTranslator(&english);
+    QCOMPARE(text, QStringLiteral("Data export failed!\r\nThe chosen folder does not exist."));
+}
 
 void tst_MorvelPage::languageSwitchFlipsTreeAndBar()
 {
