@@ -125,6 +125,7 @@ void musicDialog::addSoundRecode(QString path)
 
 void musicDialog::addSoundRecode(QStringList paths)
 {
+    int first = -1;
     for (const QString& path : qAsConst(paths)) {
         if (path.trimmed().isEmpty())
             continue;
@@ -133,9 +134,12 @@ void musicDialog::addSoundRecode(QStringList paths)
             appendRow(path);
             index = m_paths.size() - 1;
         }
-        if (!isPlay)
-            loadEntry(index);
+        if (first < 0)
+            first = index;
     }
+    // Loading one record's recordings starts it from its first; what plays goes on undisturbed.
+    if (first >= 0 && !isPlay)
+        loadEntry(first);
 }
 
 void musicDialog::appendRow(const QString& path)
@@ -213,53 +217,68 @@ void musicDialog::playRecording(int index)
         playEntry(index);
 }
 
+bool musicDialog::playChosen()
+{
+    if (m_paths.isEmpty())
+        return false;
+    // A row the user picked in the list wins over the current recording; nothing picked: the first.
+    const int chosen = ui->list->currentRow();
+    playEntry(chosen >= 0 && chosen < m_paths.size() ? chosen : 0);
+    return true;
+}
+
 void musicDialog::slotBtnPlay()
 {
     if (isPlay) {
         player->pause();
         return;
     }
-    if (m_navigationByOwner) {
-        emit sig_Play();
+    if (m_navigationByOwner && m_paths.isEmpty()) {
+        emit sig_Play(); // the owner loads an entry of its own and plays it
         return;
     }
     if (warnIfEmpty())
         return;
-    // Nothing chosen yet: the selected row, or the first recording.
-    int index = playList->currentIndex();
-    if (index < 0 || player->media().isNull())
-        index = std::max(0, ui->list->currentRow());
-    playEntry(index);
-    emit sig_Play();
+    playChosen();
+    if (!m_navigationByOwner)
+        emit sig_Play();
 }
 
 void musicDialog::slotBtnLast()
 {
-    if (m_navigationByOwner) {
-        emit sig_Last();
-        return;
-    }
-    if (warnIfEmpty())
-        return;
-    emit sig_Last();
-    // At the first recording there is nothing before it: the player stays as it is.
-    const int index = playList->currentIndex() - 1;
-    if (index >= 0)
-        playEntry(index);
+    step(-1);
 }
 
 void musicDialog::slotBtnNext()
 {
+    step(1);
+}
+
+void musicDialog::step(int delta)
+{
+    // No wrap-around: beyond either end there is nothing to play in this list.
+    const int target = playList->currentIndex() + delta;
+    const bool inList = target >= 0 && target < m_paths.size();
     if (m_navigationByOwner) {
-        emit sig_Next();
+        if (inList)
+            playEntry(target);
+        else
+            askOwnerToStep(delta); // the owner steps to its neighbouring entry
         return;
     }
     if (warnIfEmpty())
         return;
-    emit sig_Next();
-    const int index = playList->currentIndex() + 1;
-    if (index < m_paths.size())
-        playEntry(index);
+    askOwnerToStep(delta);
+    if (inList)
+        playEntry(target);
+}
+
+void musicDialog::askOwnerToStep(int delta)
+{
+    if (delta < 0)
+        emit sig_Last();
+    else
+        emit sig_Next();
 }
 
 void musicDialog::on_list_doubleClicked(const QModelIndex& index)

@@ -34,19 +34,23 @@ public:
     ~musicDialog() override;
 
     // Adds recordings to the list: one path, or several joined by "##". Paths already listed are not
-    // added twice; empty paths are ignored. While nothing plays, the recording becomes current.
+    // added twice; empty paths are ignored. While nothing plays, the first recording of the call
+    // becomes current (and only its waveform is read); the others wait in the list.
     void addSoundRecode(QString path);
     void addSoundRecode(QStringList paths);
     void clear();
     void stopPlay();
 
-    // An owner that answers sig_Play, sig_Last and sig_Next by loading recordings itself turns this
-    // on: the buttons then only ask (play still pauses what plays) and leave the list as it is, so
-    // that the owner's answer and the player's own step do not both pick a recording.
+    // An owner that can load recordings of its own turns this on: the buttons then play and step
+    // through what the player holds, and ask the owner (sig_Play, sig_Last, sig_Next) only for what
+    // the player cannot do itself: play with nothing loaded, a step beyond either end of its list.
     void setNavigationByOwner(bool byOwner) { m_navigationByOwner = byOwner; }
     bool navigationByOwner() const { return m_navigationByOwner; }
     // Plays the listed recording at index; the current one goes on from where it was paused.
     void playRecording(int index);
+    // Plays what the player holds: the row chosen in its list, or the first recording when none is
+    // chosen; the current one goes on from where it was paused. False when it holds nothing.
+    bool playChosen();
 
     PlayState playState() const;
     bool isPlaying() const { return isPlay; }
@@ -93,6 +97,8 @@ private:
     void IniUI();
     void setConnect();
     bool warnIfEmpty();
+    void step(int delta);
+    void askOwnerToStep(int delta);
     void appendRow(const QString& path);
     void loadEntry(int index);
     void playEntry(int index);

@@ -1,5 +1,6 @@
 #include "musicdialog.h"
 #include "musicwaveplot.h"
+#include "playlog.h"
 
 #include <QDataStream>
 #include <QLabel>
@@ -11,31 +12,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cmath>
-
 namespace {
 
-// One second of a 16-bit mono 440 Hz tone at half scale.
-QString writeTone(const QTemporaryDir& dir, const QString& name, int rate = 8000)
+QString writeTone(const QTemporaryDir& dir, const QString& name)
 {
-    QByteArray samples;
-    QDataStream data(&samples, QIODevice::WriteOnly);
-    data.setByteOrder(QDataStream::LittleEndian);
-    for (int i = 0; i < rate; ++i)
-        data << qint16(16384 * std::sin(2 * M_PI * 440 * i / rate));
-    QFile file(dir.filePath(name));
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    QDataStream out(&file);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + samples.size());
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2) << quint16(16);
-    out.writeRawData("data", 4);
-    out << quint32(samples.size());
-    out.writeRawData(samples.constData(), samples.size());
-    return file.fileName();
+    return player_test::writeTone(dir.filePath(name));
 }
 
 QStringList rows(const musicDialog& player)
@@ -54,7 +35,12 @@ QString labelText(const musicDialog& player, const char* name)
 
 QString currentMedia(const musicDialog& player)
 {
-    return player.mediaPlayer()->media().request().url().toLocalFile();
+    return player_test::mediaOf(player.mediaPlayer());
+}
+
+QPushButton* button(const musicDialog& player, const QString& name)
+{
+    return player.findChild<QPushButton*>(name);
 }
 
 } // namespace
@@ -72,6 +58,11 @@ private slots:
     void loadingAListReplacesTheOldOne();
     void addingRecordingsKeepsOneRowEach();
     void previousAndNextStopAtTheEnds();
+    void severalRecordingsStartAtTheFirst_data();
+    void severalRecordingsStartAtTheFirst();
+    void aLoadLeavesWhatPlaysPlaying();
+    void ownerIsAskedOnlyBeyondWhatThePlayerHolds_data();
+    void ownerIsAskedOnlyBeyondWhatThePlayerHolds();
     void playShowsPlayingOnlyWhilePlaying();
     void timeFormat_data();
     void timeFormat();
@@ -186,6 +177,7 @@ void TestPlayer::addingRecordingsKeepsOneRowEach()
     player.addSoundRecode(QString());
     QVERIFY(rows(player).isEmpty());
     player.addSoundRecode("##/r/1.wav##/r/2.wav");
+    QCOMPARE(currentMedia(player), QString("/r/1.wav")); // several at once: the first
     player.addSoundRecode("/r/1.wav");
     player.addSoundRecode(QStringList{"/r/3.wav", ""});
     QCOMPARE(rows(player), (QStringList{"1.wav", "2.wav", "3.wav"}));
@@ -214,6 +206,110 @@ void TestPlayer::previousAndNextStopAtTheEnds()
     QCOMPARE(currentMedia(player), QString("/r/1.wav"));
     QCOMPARE(next.count(), 3);
     QCOMPARE(last.count(), 2);
+}
+
+void TestPlayer::severalRecordingsStartAtTheFirst_data()
+{
+    QTest::addColumn<bool>("joined");
+    QTest::newRow("a list") << false;
+    QTest::newRow("one text joined by ##") << true;
+}
+
+// A record's recordings are heard from the first on; only the current one's waveform is read.
+void TestPlayer::severalRecordingsStartAtTheFirst()
+{
+    QFETCH(bool, joined);
+    QTemporaryDir dir;
+    const QStringList tones{writeTone(dir, "r1.wav"), writeTone(dir, "r2.wav"), writeTone(dir, "r3.wav")};
+    musicDialog player;
+    player_test::PlayLog log(player.mediaPlayer());
+    QSignalSpy waveReads(&player, &musicDialog::clearWaveData); // every waveform read starts by clearing
+
+    if (joined)
+        player.addSoundRecode(QStringLiteral("##") + tones.join(QStringLiteral("##")));
+    else
+        player.addSoundRecode(tones);
+    QCOMPARE(player.recordings(), tones);
+    QCOMPARE(player.currentIndex(), 0);
+    QCOMPARE(currentMedia(player), tones.at(0));
+    QCOMPARE(player.findChild<QListWidget*>("list")->currentRow(), 0);
+    QCOMPARE(labelText(player, "lab_name"), QString("r1.wav"));
+    QCOMPARE(waveReads.count(), 1);
+
+    button(player, "btn_play")->click();
+    QTRY_COMPARE(log.started, QStringList{tones.at(0)});
+    button(player, "btn_next")->click();
+    QTRY_COMPARE(log.started, (QStringList{tones.at(0), tones.at(1)}));
+    QCOMPARE(player.currentIndex(), 1);
+}
+
+void TestPlayer::aLoadLeavesWhatPlaysPlaying()
+{
+    QTemporaryDir dir;
+    const QString playing = player_test::writeTone(dir.filePath("long.wav"), 30);
+    musicDialog player;
+    player_test::PlayLog log(player.mediaPlayer());
+    player.addSoundRecode(playing);
+    player.slotBtnPlay();
+    QTRY_VERIFY(player.isPlaying());
+    player.addSoundRecode(QStringList{writeTone(dir, "a.wav"), writeTone(dir, "b.wav")});
+    QCOMPARE(player.recordings().size(), 3);
+    QCOMPARE(currentMedia(player), playing);
+    QVERIFY(log.isPlaying());
+    QCOMPARE(log.started, QStringList{playing});
+}
+
+void TestPlayer::ownerIsAskedOnlyBeyondWhatThePlayerHolds_data()
+{
+    QTest::addColumn<int>("held");
+    QTest::addColumn<int>("chosenRow"); // -1: the list as the load left it
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<QString>("asked"); // the owner's signal emitted, empty for none
+    QTest::addColumn<int>("played");    // index of the recording played, -1 for none
+
+    QTest::newRow("empty: play asks") << 0 << -1 << "btn_play" << "play" << -1;
+    QTest::newRow("empty: next asks") << 0 << -1 << "btn_next" << "next" << -1;
+    QTest::newRow("empty: previous asks") << 0 << -1 << "btn_last" << "last" << -1;
+    QTest::newRow("play plays the first") << 2 << -1 << "btn_play" << "" << 0;
+    QTest::newRow("play plays the chosen row") << 2 << 1 << "btn_play" << "" << 1;
+    QTest::newRow("next within the list") << 2 << -1 << "btn_next" << "" << 1;
+    QTest::newRow("next beyond the last asks") << 1 << -1 << "btn_next" << "next" << -1;
+    QTest::newRow("previous before the first asks") << 2 << -1 << "btn_last" << "last" << -1;
+}
+
+void TestPlayer::ownerIsAskedOnlyBeyondWhatThePlayerHolds()
+{
+    QFETCH(int, held);
+    QFETCH(int, chosenRow);
+    QFETCH(QString, press);
+    QFETCH(QString, asked);
+    QFETCH(int, played);
+    QTemporaryDir dir;
+    QStringList tones;
+    for (int i = 0; i < held; ++i)
+        tones << writeTone(dir, QStringLiteral("t%1.wav").arg(i));
+    musicDialog player;
+    player.setNavigationByOwner(true);
+    player.addSoundRecode(tones);
+    if (chosenRow >= 0)
+        player.findChild<QListWidget*>("list")->setCurrentRow(chosenRow);
+    player_test::PlayLog log(player.mediaPlayer());
+    QSignalSpy plays(&player, &musicDialog::sig_Play);
+    QSignalSpy lasts(&player, &musicDialog::sig_Last);
+    QSignalSpy nexts(&player, &musicDialog::sig_Next);
+
+    button(player, press)->click();
+    QCOMPARE(plays.count(), asked == "play" ? 1 : 0);
+    QCOMPARE(lasts.count(), asked == "last" ? 1 : 0);
+    QCOMPARE(nexts.count(), asked == "next" ? 1 : 0);
+    QVERIFY(!player.findChild<QMessageBox*>()); // the owner answers, the player does not warn
+    if (played >= 0) {
+        QTRY_COMPARE(log.started, QStringList{tones.at(played)});
+        QCOMPARE(player.currentIndex(), played);
+    } else {
+        QVERIFY(log.started.isEmpty());
+        QVERIFY(!player.isPlaying());
+    }
 }
 
 void TestPlayer::playShowsPlayingOnlyWhilePlaying()

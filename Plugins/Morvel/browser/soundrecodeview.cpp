@@ -132,7 +132,8 @@ void soundRecodeView::IniUI()
     ui->lab_pictureName->setText(isInstantPage() ? QStringLiteral("Logging chart") : QStringLiteral("Waveform"));
 
     m_musicDialog = new musicDialog(ui->widget_LeftBottom);
-    // The page answers the player's play, previous and next by loading list entries itself.
+    // Play with an empty player and a step beyond its list's ends come to the page, which then opens
+    // an entry of its own list.
     m_musicDialog->setNavigationByOwner(true);
     ui->layout_leftBottom->addWidget(m_musicDialog);
 
@@ -424,8 +425,9 @@ QString soundRecodeView::getSoundRecordFilePath(QMap<QString, QVariant> dataMap)
     const QString path = getSoundRecordFromDB(QString::number(id), filepath);
     if (!self)
         return QString();
-    if (!path.isEmpty())
-        loadPlayer({path});
+    // A recording that did not arrive leaves the player empty rather than holding the previous
+    // entry's, so that play never sounds an entry other than the one chosen.
+    loadPlayer(path.isEmpty() ? QStringList() : QStringList{path});
     return path;
 }
 
@@ -570,12 +572,12 @@ void soundRecodeView::loadPlayer(const QStringList& paths)
         if (!path.trimmed().isEmpty())
             usable << path;
     }
-    // The same recordings again (play pressed on the open entry) keep playing where they are.
+    // The same recordings again (the open entry clicked again) keep playing where they are.
     if (usable == m_musicDialog->recordings())
         return;
     m_musicDialog->clear();
-    for (const QString& path : qAsConst(usable))
-        m_musicDialog->addSoundRecode(path);
+    // One load: the entry's first recording becomes current.
+    m_musicDialog->addSoundRecode(usable);
 }
 
 void soundRecodeView::slotwaveDataReceive(QVector<double> xValue, QVector<double> yValue)
@@ -590,16 +592,17 @@ void soundRecodeView::slotClearWaveData()
         m_plotDialog->clearLine();
 }
 
-void soundRecodeView::playChosen(int index)
-{
-    if (index < 0 || index >= m_musicDialog->recordings().size())
-        return;
-    m_musicDialog->playRecording(index);
-}
-
 void soundRecodeView::slot_Play()
 {
-    if (m_busy || ui->list_left->count() == 0)
+    if (m_busy)
+        return;
+    // What the player holds plays as it is: a file opened from disk, an entry fetched earlier (also
+    // without an instrument now).
+    if (m_musicDialog->playChosen()) {
+        ui->widget_LeftBottom->show();
+        return;
+    }
+    if (ui->list_left->count() == 0)
         return;
     ui->widget_LeftBottom->show();
     QListWidgetItem* item = ui->list_left->currentItem();
@@ -608,13 +611,17 @@ void soundRecodeView::slot_Play()
     const int row = ui->list_left->row(item);
     qDebug() << "当前选中的行是：" << row;
     ui->list_left->setCurrentRow(row);
-    const QStringList before = m_musicDialog->recordings();
+    // The player holds nothing yet: the chosen entry is opened (fetched when missing) and played.
+    openAndPlay();
+}
+
+void soundRecodeView::openAndPlay()
+{
     QPointer<soundRecodeView> self(this);
     if (!openCurrentItem() || !self)
         return;
-    // The open entry goes on where it was paused; a newly loaded one starts at its first recording.
-    const bool same = !before.isEmpty() && before == m_musicDialog->recordings();
-    playChosen(same ? std::max(0, m_musicDialog->currentIndex()) : 0);
+    // The player now holds the entry's recordings only; none when its fetch failed.
+    m_musicDialog->playRecording(0);
 }
 
 void soundRecodeView::moveAndOpen(int step)
@@ -630,9 +637,7 @@ void soundRecodeView::moveAndOpen(int step)
         return; // no wrap-around
     qDebug() << "当前选中的行是：" << row;
     ui->list_left->setCurrentRow(target);
-    QPointer<soundRecodeView> self(this);
-    if (openCurrentItem() && self)
-        playChosen(0);
+    openAndPlay();
 }
 
 void soundRecodeView::slot_Last()

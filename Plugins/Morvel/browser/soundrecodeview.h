@@ -132,8 +132,8 @@ private:
     bool openCurrentItem();
     // Puts the recordings into the player, replacing what it held unless it is the same list.
     void loadPlayer(const QStringList& paths);
-    // After the page answered a player button: plays the recording the user chose.
-    void playChosen(int index);
+    // Opens the current item for a player button and plays its first recording, if any arrived.
+    void openAndPlay();
     void moveAndOpen(int step);
 
     Ui::soundRecodeView* ui;

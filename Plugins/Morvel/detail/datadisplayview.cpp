@@ -669,8 +669,10 @@ void dataDisplayView::updateLanguage()
 
 bool dataDisplayView::eventFilter(QObject* obj, QEvent* event)
 {
+    // The view is renamed after its place, so it is also watched by identity: it is hidden (and
+    // told so) when its tab, its category page or the measurement page is left.
     if (event->type() == QEvent::Hide && m_musicDialog
-        && obj->objectName().contains(QLatin1String("dataDisplayView")))
+        && (obj == this || obj->objectName().contains(QLatin1String("dataDisplayView"))))
         m_musicDialog->stopPlay();
     return false;
 }

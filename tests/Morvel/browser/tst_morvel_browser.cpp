@@ -4,6 +4,7 @@
 #include "cdatabase.h"
 #include "devicemanager.h"
 #include "musicdialog.h"
+#include "../../Ventix/playlog.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -124,8 +125,12 @@ QString entry(const QString& time, const QString& type, const QString& group = Q
 
 } // namespace
 
+// What the player holds when play is pressed.
+enum class Held { Nothing, FromDisk, Fetched };
+
 Q_DECLARE_METATYPE(QList<QVariantMap>)
 Q_DECLARE_METATYPE(Answer)
+Q_DECLARE_METATYPE(Held)
 
 class TestBrowser : public QObject
 {
@@ -162,11 +167,20 @@ private slots:
     void lastAndNextStopAtTheEnds();
     void playerButtonsPlayTheChosenEntryOnce();
     void hidingABrowserPageStopsEveryPlayer();
+    void playPlaysWhatThePlayerHolds_data();
+    void playPlaysWhatThePlayerHolds();
+    void linkedRecordingsPlayFromTheFirst();
+    void stepOntoAFailingFetchPlaysNothing_data();
+    void stepOntoAFailingFetchPlaysNothing();
 
 private:
     std::unique_ptr<soundRecodeView> page(int type);
     static QListWidget* list(soundRecodeView* page) { return page->findChild<QListWidget*>("list_left"); }
     static QWidget* playerArea(soundRecodeView* page) { return page->findChild<QWidget*>("widget_LeftBottom"); }
+    static QPushButton* playerButton(soundRecodeView* page, const char* name)
+    {
+        return page->player()->findChild<QPushButton*>(name);
+    }
     static void click(soundRecodeView* page, int row);
     void exec(const QString& sql, const QMap<QVariant, QVariant>& binds = {});
     QString column(const QString& sql, const QMap<QVariant, QVariant>& binds);
@@ -179,6 +193,7 @@ private:
     std::unique_ptr<CDataBase> m_db;
     QString m_instantLocal;
     QString m_wavLocal;
+    QStringList m_tones; // distinct playable recordings: tone0.wav, tone1.wav, ...
 };
 
 void TestBrowser::initTestCase()
@@ -191,6 +206,8 @@ void TestBrowser::initTestCase()
     writeFile(m_instantLocal, instantBytes());
     m_wavLocal = m_dir.filePath("0001_REC_0001.wav");
     writeFile(m_wavLocal, wavBytes());
+    for (int i = 0; i < 4; ++i)
+        m_tones << player_test::writeTone(m_dir.filePath(QStringLiteral("tone%1.wav").arg(i)));
 }
 
 void TestBrowser::init()
@@ -380,7 +397,10 @@ void TestBrowser::channelChangeNeedsAReload()
     QCOMPARE(view->readDataFromDB(), 0);
     auto* channelBox = view->findChild<QComboBox*>("cb_channel");
     QVERIFY(channelBox->isHidden());
-    DeviceManager::GetInstance()->m_currentChannel = 2;
+    // Announced as every channel choice is; the page lists the new channel only when reloaded.
+    QSignalSpy announced(DeviceManager::GetInstance(), &DeviceManager::sigChannelChanged);
+    DeviceManager::GetInstance()->setCurrentChannel(2);
+    QCOMPARE(announced.count(), 1);
     QCOMPARE(list(view.get())->count(), 0);
     QCOMPARE(view->readDataFromDB(), 1);
 }
@@ -812,6 +832,155 @@ void TestBrowser::hidingABrowserPageStopsEveryPlayer()
     first->hide();
     QCOMPARE(first->player()->position(), 0);
     QCOMPARE(second->player()->position(), 0);
+}
+
+void TestBrowser::playPlaysWhatThePlayerHolds_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<Held>("held");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("connected"); // when play is pressed
+    QTest::addColumn<QString>("played"); // "disk", "chosen" (the second entry's recording) or "" for none
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<bool>("offline");
+
+    const QStringList none;
+    const QStringList chosen{"/a/2.wav"};
+    QTest::newRow("recordings, from disk, no entries, offline") << 6 << Held::FromDisk << 0 << false << "disk" << none << false;
+    QTest::newRow("recordings, from disk, entries, connected") << 6 << Held::FromDisk << 2 << true << "disk" << none << false;
+    QTest::newRow("recordings, fetched, connected") << 6 << Held::Fetched << 2 << true << "chosen" << none << false;
+    QTest::newRow("recordings, fetched, offline") << 6 << Held::Fetched << 2 << false << "chosen" << none << false;
+    QTest::newRow("recordings, empty player: the chosen entry is fetched and played")
+        << 6 << Held::Nothing << 2 << true << "chosen" << chosen << false;
+    QTest::newRow("recordings, empty player, offline") << 6 << Held::Nothing << 2 << false << "" << none << true;
+    QTest::newRow("recordings, nothing anywhere") << 6 << Held::Nothing << 0 << true << "" << none << false;
+    QTest::newRow("instant data, from disk, entries, connected") << 0 << Held::FromDisk << 2 << true << "disk" << none << false;
+    QTest::newRow("instant data, fetched, offline") << 0 << Held::Fetched << 2 << false << "chosen" << none << false;
+    QTest::newRow("instant data, empty player: the chosen entry is fetched and played")
+        << 0 << Held::Nothing << 2 << true << "chosen" << chosen << false;
+}
+
+// Play plays what the player holds, with or without an instrument; the page steps in only when the
+// player holds nothing, to fetch and play its chosen entry.
+void TestBrowser::playPlaysWhatThePlayerHolds()
+{
+    QFETCH(int, type);
+    QFETCH(Held, held);
+    QFETCH(int, rows);
+    QFETCH(bool, connected);
+    QFETCH(QString, played);
+    QFETCH(QStringList, asked);
+    QFETCH(bool, offline);
+    addSound(1, 1, "/a/1.wav", "M1", "2023-05-01 11:00:00", "");
+    addSound(2, 1, "/a/2.wav", "M2", "2023-05-01 10:00:00", "");
+    addInstant(1, 1, "1", "TOTAL_DRE", "M1", "2023-05-01 11:00:00", "", jsonOfLength(120));
+    addInstant(2, 1, "2", "TOTAL_DRE", "M2", "2023-05-01 10:00:00", "", jsonOfLength(120));
+    const QString disk = m_tones.at(0);
+    const QString chosenRecording = m_tones.at(2);
+
+    auto view = page(type);
+    FakeRelay relay(view.get());
+    relay.answers.insert("/a/1.wav", Answer{false, m_tones.at(1), false});
+    relay.answers.insert("/a/2.wav", Answer{false, chosenRecording, false});
+    if (rows) {
+        QCOMPARE(view->readDataFromDB(), rows);
+        list(view.get())->setCurrentRow(1);
+    }
+    if (held == Held::FromDisk)
+        view->musicAddMusic(disk);
+    if (held == Held::Fetched) {
+        click(view.get(), 1);
+        QCOMPARE(view->player()->recordings(), QStringList{chosenRecording});
+        relay.asked.clear();
+    }
+    DeviceManager::GetInstance()->m_isConnected = connected;
+    player_test::PlayLog log(view->player()->mediaPlayer());
+    QSignalSpy offlineNotices(DeviceManager::GetInstance(), &DeviceManager::sigDeviceOffline);
+
+    playerButton(view.get(), "btn_play")->click();
+    QCOMPARE(relay.asked, asked);
+    QCOMPARE(offlineNotices.count(), offline ? 1 : 0);
+    if (played.isEmpty()) {
+        QVERIFY(log.started.isEmpty());
+        QVERIFY(!view->player()->isPlaying());
+    } else {
+        const QString expected = played == "disk" ? disk : chosenRecording;
+        QTRY_COMPARE(log.started, QStringList{expected});
+        QVERIFY(playerArea(view.get())->isVisibleTo(view.get()));
+    }
+}
+
+// An instant entry's linked recordings are heard from the first on; next goes to the second
+// without asking the instrument again.
+void TestBrowser::linkedRecordingsPlayFromTheFirst()
+{
+    addInstant(1, 1, "1;2;3", "TOTAL_DRE", "M1", "2023-05-01 10:00:00", "", jsonOfLength(120));
+    for (int id = 1; id <= 3; ++id)
+        addSound(id, 1, QStringLiteral("/a/%1.wav").arg(id), "M1", "2023-05-01 10:00:00", "");
+    auto view = page(0);
+    view->readDataFromDB();
+    FakeRelay relay(view.get());
+    for (int id = 1; id <= 3; ++id)
+        relay.answers.insert(QStringLiteral("/a/%1.wav").arg(id), Answer{false, m_tones.at(id), false});
+    click(view.get(), 0);
+    const QStringList linked = m_tones.mid(1, 3);
+    QCOMPARE(view->player()->recordings(), linked);
+    QCOMPARE(view->player()->currentIndex(), 0);
+    QCOMPARE(player_test::mediaOf(view->player()->mediaPlayer()), linked.at(0));
+
+    player_test::PlayLog log(view->player()->mediaPlayer());
+    relay.asked.clear();
+    playerButton(view.get(), "btn_play")->click();
+    QTRY_COMPARE(log.started, QStringList{linked.at(0)});
+    playerButton(view.get(), "btn_next")->click();
+    QTRY_COMPARE(log.started, (QStringList{linked.at(0), linked.at(1)}));
+    QCOMPARE(list(view.get())->currentRow(), 0);
+    QVERIFY(relay.asked.isEmpty());
+}
+
+void TestBrowser::stepOntoAFailingFetchPlaysNothing_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("startRow");
+    QTest::addColumn<QString>("press");
+    QTest::newRow("recordings, next") << 6 << 0 << "btn_next";
+    QTest::newRow("recordings, previous") << 6 << 2 << "btn_last";
+    QTest::newRow("instant data, next") << 0 << 0 << "btn_next";
+}
+
+// The middle entry's recording cannot be fetched: stepping onto it while the neighbour plays leaves
+// the player empty and silent.
+void TestBrowser::stepOntoAFailingFetchPlaysNothing()
+{
+    QFETCH(int, type);
+    QFETCH(int, startRow);
+    QFETCH(QString, press);
+    const QString first = player_test::writeTone(m_dir.filePath("long0.wav"), 30);
+    const QString third = player_test::writeTone(m_dir.filePath("long2.wav"), 30);
+    addSound(1, 1, "/a/1.wav", "M1", "2023-05-01 12:00:00", "", first);
+    addSound(2, 1, "/a/2.wav", "M2", "2023-05-01 11:00:00", "");
+    addSound(3, 1, "/a/3.wav", "M3", "2023-05-01 10:00:00", "", third);
+    for (int id = 1; id <= 3; ++id)
+        addInstant(id, 1, QString::number(id), "TOTAL_DRE", QStringLiteral("M%1").arg(id),
+                   QStringLiteral("2023-05-01 %1:00:00").arg(13 - id), "", jsonOfLength(120));
+    auto view = page(type);
+    view->readDataFromDB();
+    FakeRelay relay(view.get()); // "/a/2.wav" fails
+    click(view.get(), startRow);
+    const QString neighbour = startRow == 0 ? first : third;
+    player_test::PlayLog log(view->player()->mediaPlayer());
+    playerButton(view.get(), "btn_play")->click();
+    QTRY_COMPARE(log.started, QStringList{neighbour});
+
+    playerButton(view.get(), press.toLatin1().constData())->click();
+    QCOMPARE(relay.asked, QStringList{"/a/2.wav"});
+    QCOMPARE(list(view.get())->currentRow(), 1);
+    QVERIFY(view->player()->recordings().isEmpty());
+    QVERIFY(view->player()->mediaPlayer()->media().isNull());
+    QVERIFY(!log.isPlaying());
+    QVERIFY(!view->player()->isPlaying());
+    QVERIFY(view->player()->findChild<QLabel*>("lab_name")->text().isEmpty());
+    QCOMPARE(log.started, QStringList{neighbour});
 }
 
 QTEST_MAIN(TestBrowser)

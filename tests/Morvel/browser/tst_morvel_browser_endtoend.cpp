@@ -7,6 +7,7 @@
 
 #include "devicemanager.h"
 #include "musicdialog.h"
+#include "../../Ventix/playlog.h"
 #include "musicwaveplot.h"
 #include "myecharts.h"
 #include "wke.h"
@@ -186,16 +187,17 @@ void TestBrowserEndToEnd::recordingIsListedFilteredFetchedAndPlayed()
     QVERIFY(stored > 0);
     QCOMPARE(page.readDataFromDB(), stored);
 
-    // Filtered by one entry's measuring point, the list holds the rows of that point only.
+    // Filtered by one entry's measuring point, the list holds the rows of that point only (the
+    // simulator records every recording with the place of its folder).
     const QString point = text(QStringLiteral("select measurePoint from soundRecord where channel=%1 and measurePoint<>''"
                                               " order by measureTime desc").arg(channel));
-    if (!point.isEmpty()) {
-        page.findChild<QLineEdit*>(QStringLiteral("lineEdit_2"))->setText(point);
-        page.findChild<QPushButton*>(QStringLiteral("btn_screen_2"))->click();
-        const int atPoint = count(QStringLiteral("select count(*) from soundRecord where channel=%1 and "
-                                                 "instr(measurePoint, '%2') > 0").arg(channel).arg(point));
-        QCOMPARE(page.findChild<QListWidget*>(QStringLiteral("list_left"))->count(), atPoint);
-    }
+    QVERIFY(!point.isEmpty());
+    page.findChild<QLineEdit*>(QStringLiteral("lineEdit_2"))->setText(point);
+    page.findChild<QPushButton*>(QStringLiteral("btn_screen_2"))->click();
+    const int atPoint = count(QStringLiteral("select count(*) from soundRecord where channel=%1 and "
+                                             "instr(measurePoint, '%2') > 0").arg(channel).arg(point));
+    QVERIFY(atPoint > 0 && atPoint < stored);
+    QCOMPARE(page.findChild<QListWidget*>(QStringLiteral("list_left"))->count(), atPoint);
 
     // A recording not fetched yet (the instant-data test fetched the ones linked to its entry).
     QCOMPARE(page.readDataFromDB(), stored);
@@ -223,9 +225,11 @@ void TestBrowserEndToEnd::recordingIsListedFilteredFetchedAndPlayed()
     QTRY_VERIFY_WITH_TIMEOUT(page.wavePlot()->graph(0)->dataCount() > 0, 10000);
 
     // The player's play button plays that recording without asking the instrument again.
+    player_test::PlayLog log(page.player()->mediaPlayer());
     page.player()->findChild<QPushButton*>(QStringLiteral("btn_play"))->click();
+    QTRY_COMPARE_WITH_TIMEOUT(log.started, QStringList{local}, 10000);
     QCOMPARE(relay.asked.size(), 1);
-    QCOMPARE(page.player()->mediaPlayer()->media().request().url().toLocalFile(), local);
+    QCOMPARE(player_test::mediaOf(page.player()->mediaPlayer()), local);
 }
 
 QTEST_MAIN(TestBrowserEndToEnd)

@@ -10,10 +10,12 @@
 #include "fixturetree.h"
 #include "kvrfile.h"
 #include "musicdialog.h"
+#include "../../Ventix/playlog.h"
 #include "statconttable.h"
 
 #include <QComboBox>
 #include <QDirIterator>
+#include <QPushButton>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -21,6 +23,7 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -72,6 +75,8 @@ private slots:
     void malformedFilesOpenEmpty();
     void everyRecordOfTheSimulatorShowsInFull_data();
     void everyRecordOfTheSimulatorShowsInFull();
+    void leavingADetailStopsItsPlayback_data();
+    void leavingADetailStopsItsPlayback();
 
 private:
     QTemporaryDir m_dir;
@@ -374,9 +379,16 @@ void TestDataTabPage::everyRecordOfTheSimulatorShowsInFull_data()
 {
     QTest::addColumn<QString>("model");
     QTest::addColumn<QString>("language");
-    for (const char* model : { "KVR8870", "LX-803", "KVR3380", "LX-48C", "RJP470" })
+    QTest::addColumn<QList<int>>("kinds"); // every kind the model records
+    const QList<int> all { TolData, StaData, OCT1, OCT3, FFT, Expose, H24, INDOOR };
+    const QList<int> lx803 { StaData, OCT1, OCT3, Expose };
+    const QList<int> kvr3380 { TolData, StaData, OCT1, OCT3, FFT, Expose, H24 };
+    const std::pair<const char*, QList<int>> models[] = {
+        { "KVR8870", all }, { "LX-803", lx803 }, { "KVR3380", kvr3380 }, { "LX-48C", kvr3380 }, { "RJP470", kvr3380 }
+    };
+    for (const auto& [model, kinds] : models)
         for (const char* language : { "zh", "en" })
-            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(model, language))) << model << language;
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(model, language))) << model << language << kinds;
 }
 
 // A record shows its text, its table, its chart of real values (and the distributions, the
@@ -386,6 +398,7 @@ void TestDataTabPage::everyRecordOfTheSimulatorShowsInFull()
 {
     QFETCH(QString, model);
     QFETCH(QString, language);
+    QFETCH(QList<int>, kinds);
     QTemporaryDir dir;
     TreePlan plan;
     plan.model = model;
@@ -459,7 +472,51 @@ void TestDataTabPage::everyRecordOfTheSimulatorShowsInFull()
             }
         }
     }
-    QVERIFY(!kindsSeen.isEmpty());
+    QList<int> seen = kindsSeen.values();
+    std::sort(seen.begin(), seen.end());
+    std::sort(kinds.begin(), kinds.end());
+    QCOMPARE(seen, kinds);
+}
+
+void TestDataTabPage::leavingADetailStopsItsPlayback_data()
+{
+    QTest::addColumn<QString>("leave");
+    QTest::newRow("another tab chosen") << "tab";
+    QTest::newRow("the category page left") << "category";
+    QTest::newRow("the measurement page left") << "measurement";
+}
+
+// The detail view is named after its place, yet leaving it in any way stops its recording.
+void TestDataTabPage::leavingADetailStopsItsPlayback()
+{
+    QFETCH(QString, leave);
+    QWidget measurementPage;
+    auto* page = new dataTabPage(TolData, &measurementPage);
+    measurementPage.resize(1200, 800);
+    measurementPage.show();
+    const QString recording = player_test::writeTone(m_dir.filePath("long.wav"), 30);
+    const QJsonObject record { { "测点名", "North gate" }, { "LAeq", "52.3dB" } };
+    page->slotDrawDetailData(name(kRecordText), compact(record), { "LAeq" }, QString(), recording);
+    dataDisplayView* view = page->detailView(1);
+    QVERIFY(view);
+    QVERIFY(view->isVisible());
+    QVERIFY(!view->objectName().contains("dataDisplayView"));
+
+    player_test::PlayLog log(view->player()->mediaPlayer());
+    view->player()->findChild<QPushButton*>("btn_play")->click();
+    QTRY_COMPARE(log.started, QStringList{recording});
+    QVERIFY(log.isPlaying());
+
+    if (leave == "tab")
+        page->tabWidget()->setCurrentIndex(0);
+    else if (leave == "category")
+        page->hide();
+    else
+        measurementPage.hide();
+    QVERIFY(!view->isVisible());
+    QTRY_VERIFY(!log.isPlaying());
+    QVERIFY(!view->player()->isPlaying());
+    QCOMPARE(view->player()->position(), 0);
 }
 
 QTEST_MAIN(TestDataTabPage)

@@ -4,12 +4,15 @@
 #include "datahistogram.h"
 #include "devicemanager.h"
 #include "musicdialog.h"
+#include "../../Ventix/playlog.h"
 #include "myecharts.h"
 #include "statconttable.h"
 
 #include <QComboBox>
 #include <QJsonObject>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -91,6 +94,7 @@ private slots:
     void languageSwitchShowsBareTitles();
     void hidingADetailViewStopsThePlayer_data();
     void hidingADetailViewStopsThePlayer();
+    void linkedRecordingsPlayFromTheFirst();
 };
 
 void TestDataDisplayView::kindDecidesTitlesAndPanels_data()
@@ -475,24 +479,49 @@ void TestDataDisplayView::languageSwitchShowsBareTitles()
 
 void TestDataDisplayView::hidingADetailViewStopsThePlayer_data()
 {
+    QTest::addColumn<QString>("hidden"); // "other": a widget of that name; "view": the view itself
     QTest::addColumn<QString>("hiddenName");
     QTest::addColumn<bool>("stopped");
-    QTest::newRow("a detail view") << "dataDisplayView" << true;
-    QTest::newRow("a named detail view") << "x_dataDisplayView_2" << true;
-    QTest::newRow("another page") << "soundRecodeView" << false;
+    QTest::newRow("a detail view") << "other" << "dataDisplayView" << true;
+    QTest::newRow("a named detail view") << "other" << "x_dataDisplayView_2" << true;
+    QTest::newRow("another page") << "other" << "soundRecodeView" << false;
+    QTest::newRow("this view, named after its place") << "view" << "North gate_1" << true;
 }
 
 void TestDataDisplayView::hidingADetailViewStopsThePlayer()
 {
+    QFETCH(QString, hidden);
     QFETCH(QString, hiddenName);
     QFETCH(bool, stopped);
     dataDisplayView view(name(kTotal));
     view.player()->slotPlayerPositionChange(5000); // as if playing
     QWidget other;
-    other.setObjectName(hiddenName);
-    other.show();
-    other.hide();
+    QWidget* hiding = hidden == "view" ? static_cast<QWidget*>(&view) : &other;
+    hiding->setObjectName(hiddenName);
+    hiding->show();
+    QCOMPARE(view.player()->position(), 5000);
+    hiding->hide();
     QCOMPARE(view.player()->position(), stopped ? 0 : 5000);
+}
+
+// A record's recordings, handed over as one text, are heard from the first on.
+void TestDataDisplayView::linkedRecordingsPlayFromTheFirst()
+{
+    QTemporaryDir dir;
+    QStringList recordings;
+    for (const char* file : { "R1.wav", "R2.wav", "R3.wav" })
+        recordings << player_test::writeTone(dir.filePath(file));
+    dataDisplayView view(name(kTotal));
+    view.setSoundRecord(QStringLiteral("##") + recordings.join(QStringLiteral("##")));
+    musicDialog* player = view.player();
+    QCOMPARE(player->recordings(), recordings);
+    QCOMPARE(player->currentIndex(), 0);
+
+    player_test::PlayLog log(player->mediaPlayer());
+    player->findChild<QPushButton*>("btn_play")->click();
+    QTRY_COMPARE(log.started, QStringList{recordings.at(0)});
+    player->findChild<QPushButton*>("btn_next")->click();
+    QTRY_COMPARE(log.started, (QStringList{recordings.at(0), recordings.at(1)}));
 }
 
 QTEST_MAIN(TestDataDisplayView)
