@@ -3,6 +3,7 @@
 #include "applicationtranslator.h"
 #include "appsettings.h"
 #include "datafolder.h"
+#include "debugoutput.h"
 #include "module.h"
 #include "programonly.h"
 #include "rtlogger.h"
@@ -61,6 +62,8 @@ int qMain(int argc, char** argv)
         qCritical().noquote() << dataFolderError;
         return 1;
     }
+    // Debug lines go to log/Debug.log from here on; the terminal keeps warnings and errors.
+    DebugOutput debugOutput(DebugOutput::terminalOfThisProcess());
     TerminationSignals terminationSignals;
 
     reportAudioOutput();
