@@ -3,6 +3,7 @@
 #include "applicationtranslator.h"
 #include "appsettings.h"
 #include "datafolder.h"
+#include "debugoutput.h"
 #include "module.h"
 #include "programonly.h"
 #include "rtlogger.h"
@@ -19,11 +20,31 @@
 
 namespace {
 
+// Where the sound server is looked for: PulseAudio's own order.
+QString soundServerTried()
+{
+    const QString server = qEnvironmentVariable("PULSE_SERVER");
+    if (!server.isEmpty())
+        return QStringLiteral("PULSE_SERVER=%1").arg(server);
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty())
+        return runtime + QStringLiteral("/pulse/native");
+    return QStringLiteral("the user's runtime folder (XDG_RUNTIME_DIR is not set) and /var/run/pulse/native");
+}
+
 void reportAudioOutput()
 {
     const QAudioDeviceInfo output = QAudioDeviceInfo::defaultOutputDevice();
     qDebug() << "scan output device num0:" << QAudioDeviceInfo::availableDevices(QAudio::AudioOutput).size()
              << "default:" << output.deviceName() << "is available:" << !output.isNull();
+    // Without a sound server the sound system's own warnings ("pa_context_connect() failed" now,
+    // "Failed to connect: Connection refused" when the player opens a recording) say nothing of
+    // what was tried or what it means; the log does.
+    if (output.isNull())
+        qInfo().noquote() << "sound output: no default output device; the PulseAudio sound server was tried at"
+                          << soundServerTried() << "and did not answer. Recordings still open, but play without"
+                          << "sound; the sound system reports each opened recording as \"Failed to connect:"
+                          << "Connection refused\".";
 }
 
 void installLanguage()
@@ -61,6 +82,8 @@ int qMain(int argc, char** argv)
         qCritical().noquote() << dataFolderError;
         return 1;
     }
+    // Debug lines go to log/Debug.log from here on; the terminal keeps warnings and errors.
+    DebugOutput debugOutput(DebugOutput::terminalOfThisProcess());
     TerminationSignals terminationSignals;
 
     reportAudioOutput();

@@ -7,6 +7,7 @@
 #include "ui_datahistogram.h"
 
 #include <QEvent>
+#include <QStyledItemDelegate>
 
 namespace {
 
@@ -87,6 +88,9 @@ void dataHistogram::setUpForm()
     connect(ui->Plot, SIGNAL(mouseChange(int,float,QList<float>)), this,
             SLOT(slotMouseChange(int,float,QList<float>)));
     connect(ui->comboBox_dataDisplayChange, SIGNAL(activated(int)), this, SLOT(slotDataDisplayChange(int)));
+    // The box's own white text would otherwise be used for its list too, which is white: the
+    // list's rows then follow the list's style rule of the form.
+    ui->comboBox_dataDisplayChange->setItemDelegate(new QStyledItemDelegate(ui->comboBox_dataDisplayChange));
 }
 
 void dataHistogram::setUpAxes(int labelStep)

@@ -288,4 +288,27 @@
         <translation>详情</translation>
     </message>
 </context>
+<context>
+    <name>wke</name>
+    <message>
+        <source>程序没有图形界面。</source>
+        <translation>程序没有图形界面。</translation>
+    </message>
+    <message>
+        <source>网页引擎只能在界面线程中启动。</source>
+        <translation>网页引擎只能在界面线程中启动。</translation>
+    </message>
+    <message>
+        <source>网页引擎已被环境变量 VELMORA_DISABLE_WEBENGINE 关闭。</source>
+        <translation>网页引擎已被环境变量 VELMORA_DISABLE_WEBENGINE 关闭。</translation>
+    </message>
+    <message>
+        <source>程序以 root 身份运行，网页引擎的沙箱不能在 root 下运行。若确需以 root 运行，请设置环境变量 QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox 后重新启动程序。</source>
+        <translation>程序以 root 身份运行，网页引擎的沙箱不能在 root 下运行。若确需以 root 运行，请设置环境变量 QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox 后重新启动程序。</translation>
+    </message>
+    <message>
+        <source>找不到网页引擎的辅助程序 QtWebEngineProcess。</source>
+        <translation>找不到网页引擎的辅助程序 QtWebEngineProcess。</translation>
+    </message>
+</context>
 </TS>

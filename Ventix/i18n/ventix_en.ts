@@ -288,4 +288,27 @@
         <translation>Details</translation>
     </message>
 </context>
+<context>
+    <name>wke</name>
+    <message>
+        <source>程序没有图形界面。</source>
+        <translation>The program has no graphical interface.</translation>
+    </message>
+    <message>
+        <source>网页引擎只能在界面线程中启动。</source>
+        <translation>The web engine can only start on the interface thread.</translation>
+    </message>
+    <message>
+        <source>网页引擎已被环境变量 VELMORA_DISABLE_WEBENGINE 关闭。</source>
+        <translation>The web engine is switched off by the variable VELMORA_DISABLE_WEBENGINE.</translation>
+    </message>
+    <message>
+        <source>程序以 root 身份运行，网页引擎的沙箱不能在 root 下运行。若确需以 root 运行，请设置环境变量 QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox 后重新启动程序。</source>
+        <translation>The program runs as root, and the web engine's sandbox does not run as root. To run as root anyway, set the variable QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox and start the program again.</translation>
+    </message>
+    <message>
+        <source>找不到网页引擎的辅助程序 QtWebEngineProcess。</source>
+        <translation>The web engine's helper program QtWebEngineProcess was not found.</translation>
+    </message>
+</context>
 </TS>

@@ -46,7 +46,13 @@ void miniBlinkDialog::showEngineNotice()
     m_notice->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_notice);
-    m_notice->setText(tr("无法启动网页引擎，不能显示网页"));
+    m_notice->setText(engineNotice());
+}
+
+QString miniBlinkDialog::engineNotice() const
+{
+    // What failed, then why and what the user can do about it.
+    return tr("无法启动网页引擎，不能显示网页") + QLatin1Char('\n') + wkeProblemText(wkeInitializeProblem());
 }
 
 QString miniBlinkDialog::noticeText() const
@@ -139,7 +145,7 @@ void miniBlinkDialog::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
         if (m_notice)
-            m_notice->setText(tr("无法启动网页引擎，不能显示网页"));
+            m_notice->setText(engineNotice());
     }
     ChildView::changeEvent(event);
 }

@@ -44,6 +44,7 @@ private:
     void startDrag(const QPoint& globalPos);
     void dragTo(const QPoint& globalPos);
     void showEngineNotice();
+    QString engineNotice() const;
 
     Ui::miniBlinkDialog* ui;
     bool mMoveing = false;

@@ -68,7 +68,9 @@ bool MyECharts::ensureWebView()
     if (m_webView)
         return true;
     if (!wkeInitialize()) {
-        showNotice(tr("无法启动网页引擎，不能显示瞬时数据图"));
+        // What failed, then why and what the user can do about it.
+        showNotice(tr("无法启动网页引擎，不能显示瞬时数据图") + QLatin1Char('\n')
+                   + wkeProblemText(wkeInitializeProblem()));
         return false;
     }
     if (!QFileInfo(pagePath()).isReadable()) {

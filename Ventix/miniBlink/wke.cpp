@@ -91,43 +91,69 @@ bool hardwareOpenGl()
         && !name.contains(QLatin1String("software"));
 }
 
-bool checkEngine()
+wkeProblem findProblem()
 {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        qDebug() << "wkeInitialize: no widget application";
-        return false;
-    }
-    if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
-        qDebug() << "wkeInitialize: called off the GUI thread";
-        return false;
-    }
-    if (qEnvironmentVariableIsSet("VELMORA_DISABLE_WEBENGINE")) {
-        qDebug() << "wkeInitialize: web engine switched off by VELMORA_DISABLE_WEBENGINE";
-        return false;
-    }
-    // The engine's sandbox does not run as root; running without it as root is refused rather than
-    // switched off silently.
-    if (geteuid() == 0 && !chromiumFlagGiven("--no-sandbox")) {
-        qDebug() << "wkeInitialize: running as root needs --no-sandbox in QTWEBENGINE_CHROMIUM_FLAGS";
-        return false;
-    }
-    if (!helperProgramPresent()) {
-        qDebug() << "wkeInitialize: QtWebEngineProcess not found";
-        return false;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return wkeProblem::NoWidgetApplication;
+    if (QThread::currentThread() != QCoreApplication::instance()->thread())
+        return wkeProblem::NotGuiThread;
+    if (qEnvironmentVariableIsSet("VELMORA_DISABLE_WEBENGINE"))
+        return wkeProblem::SwitchedOff;
+    // The engine's sandbox does not run as root; running without it as root is refused unless the
+    // user asks for it, rather than switched off silently.
+    if (geteuid() == 0 && !chromiumFlagGiven("--no-sandbox"))
+        return wkeProblem::RootWithoutNoSandbox;
+    if (!helperProgramPresent())
+        return wkeProblem::HelperMissing;
+    return wkeProblem::None;
+}
+
+wkeProblem checkEngine()
+{
+    const wkeProblem problem = findProblem();
+    if (problem != wkeProblem::None) {
+        qWarning().noquote() << "wkeInitialize:" << wkeProblemText(problem);
+        return problem;
     }
     // Without usable OpenGL (headless, remote sessions) the engine aborts or paints nothing unless
     // its scene graph draws in software; the choice must be made before the first web window exists.
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && !hardwareOpenGl())
         qputenv("QT_QUICK_BACKEND", "software");
-    return true;
+    return wkeProblem::None;
 }
 
 } // namespace
 
+wkeProblem wkeInitializeProblem()
+{
+    static const wkeProblem problem = checkEngine();
+    return problem;
+}
+
 bool wkeInitialize()
 {
-    static const bool ready = checkEngine();
-    return ready;
+    return wkeInitializeProblem() == wkeProblem::None;
+}
+
+QString wkeProblemText(wkeProblem problem)
+{
+    switch (problem) {
+    case wkeProblem::None:
+        return QString();
+    case wkeProblem::NoWidgetApplication:
+        return QCoreApplication::translate("wke", "程序没有图形界面。");
+    case wkeProblem::NotGuiThread:
+        return QCoreApplication::translate("wke", "网页引擎只能在界面线程中启动。");
+    case wkeProblem::SwitchedOff:
+        return QCoreApplication::translate("wke", "网页引擎已被环境变量 VELMORA_DISABLE_WEBENGINE 关闭。");
+    case wkeProblem::RootWithoutNoSandbox:
+        return QCoreApplication::translate("wke", "程序以 root 身份运行，网页引擎的沙箱不能在 root 下运行。"
+                                                  "若确需以 root 运行，请设置环境变量 "
+                                                  "QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox 后重新启动程序。");
+    case wkeProblem::HelperMissing:
+        return QCoreApplication::translate("wke", "找不到网页引擎的辅助程序 QtWebEngineProcess。");
+    }
+    return QString();
 }
 
 wkeWebView wkeCreateWebWindow(wkeWindowType type, QWidget* parent, int x, int y, int width, int height)

@@ -18,9 +18,23 @@ enum wkeWindowType {
     WKE_WINDOW_TYPE_CONTROL = 2,
 };
 
-// Prepares the engine; false when it cannot run in this process (no widget application, called off the
-// GUI thread, or the engine's helper program missing). Safe to call more than once.
+// Why the engine cannot run in this process.
+enum class wkeProblem {
+    None,
+    NoWidgetApplication,
+    NotGuiThread,
+    SwitchedOff,           // VELMORA_DISABLE_WEBENGINE is set
+    RootWithoutNoSandbox,  // run as root without QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox
+    HelperMissing,         // QtWebEngineProcess not found
+};
+
+// Prepares the engine; false when it cannot run in this process (see wkeInitializeProblem). Safe to
+// call more than once: the first call decides.
 bool wkeInitialize();
+// What kept the engine from starting, decided by the first call; wkeProblem::None when it runs.
+wkeProblem wkeInitializeProblem();
+// The reason and, where the user can change it, what to do, for the notice shown instead of a page.
+QString wkeProblemText(wkeProblem problem);
 
 // Creates a hidden web window inside parent (null for a top-level window); null when the engine is not
 // initialised.

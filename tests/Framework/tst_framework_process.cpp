@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -99,6 +100,8 @@ private slots:
     void staleSegmentIsRecovered();
     void worksInTheDataFolder_data();
     void worksInTheDataFolder();
+    void debugLinesGoToTheLogFile_data();
+    void debugLinesGoToTheLogFile();
 
 private:
     QTemporaryDir m_keys;
@@ -120,7 +123,8 @@ void TestFrameworkProcess::startAndExit_data()
 void TestFrameworkProcess::startAndExit()
 {
     QFETCH(int, signalNumber);
-    Program program(m_keys.path());
+    // The debug lines on the terminal too, whatever the build, for the work folder's removal line.
+    Program program(m_keys.path(), { { QStringLiteral("VELMORA_DEBUG_TERMINAL"), QStringLiteral("1") } });
     // A work folder from an earlier run, a link in it to a folder that must survive, and the user's own files.
     const QDir work(program.work());
     QVERIFY(work.mkpath(QStringLiteral("tempFile/0001")));
@@ -244,6 +248,52 @@ void TestFrameworkProcess::worksInTheDataFolder()
     QCOMPARE(program.process().exitCode(), 0);
     // Nothing lands in the folder it was started from.
     QCOMPARE(QDir(program.startFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestFrameworkProcess::debugLinesGoToTheLogFile_data()
+{
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<bool>("shown");
+#ifdef QT_NO_DEBUG
+    const bool releaseBuild = true;
+#else
+    const bool releaseBuild = false;
+#endif
+    // A release start is the file-only case; the program is built like this test.
+    QTest::newRow("file only, chosen") << QStringLiteral("0") << false;
+    QTest::newRow("terminal too, chosen") << QStringLiteral("1") << true;
+    QTest::newRow(releaseBuild ? "release build default: file only" : "debug build default: terminal too")
+        << QString() << !releaseBuild;
+}
+
+void TestFrameworkProcess::debugLinesGoToTheLogFile()
+{
+    QFETCH(QString, variable);
+    QFETCH(bool, shown);
+    Program program(m_keys.path(), { { QStringLiteral("VELMORA_DEBUG_TERMINAL"), variable } });
+    program.start();
+    QTRY_VERIFY_WITH_TIMEOUT(program.started(), 60000);
+    program.signal(SIGTERM);
+    QVERIFY(program.finish());
+    QCOMPARE(program.process().exitCode(), 0);
+
+    // Every debug line of the run is in log/Debug.log, with its function and source file.
+    QStringList debugTexts;
+    const QString log = readFile(program.work() + QStringLiteral("/log/Debug.log"));
+    for (const QString& line : log.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.contains(QLatin1String(" [DEBUG] ")))
+            debugTexts << line.section(QLatin1String(" [DEBUG] "), 1).section(QLatin1Char('\t'), 0, 0);
+    }
+    QVERIFY2(debugTexts.size() >= 2, qPrintable(log));
+    const QRegularExpression removalLine(QStringLiteral("删除临时文件夹.*\t\\(.*winMain::~winMain.*winmain\\.cpp:\\d+\\)"));
+    QVERIFY2(log.contains(removalLine), qPrintable(log));
+
+    // The terminal has them only when asked for.
+    const QString terminal = program.standardError();
+    for (const QString& text : debugTexts) {
+        if (!text.trimmed().isEmpty())
+            QVERIFY2(terminal.contains(text) == shown, qPrintable(text));
+    }
 }
 
 QTEST_MAIN(TestFrameworkProcess)

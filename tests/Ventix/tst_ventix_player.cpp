@@ -1,3 +1,4 @@
+#include "elidedlabel.h"
 #include "musicdialog.h"
 #include "musicwaveplot.h"
 #include "playlog.h"
@@ -50,6 +51,9 @@ class TestPlayer : public QObject
     Q_OBJECT
 private slots:
     void setUpState();
+    void nameLabelShortensToItsWidth_data();
+    void nameLabelShortensToItsWidth();
+    void nameStaysInsideThePicture();
     void volumeSteps_data();
     void volumeSteps();
     void muteRestoresVolume();
@@ -84,6 +88,49 @@ void TestPlayer::setUpState()
                                       {"btn_valueDown", "音量减"}, {"btn_valueUp", "音量加"}};
     for (auto it = tips.begin(); it != tips.end(); ++it)
         QCOMPARE(player.findChild<QPushButton*>(it.key())->toolTip(), it.value());
+}
+
+void TestPlayer::nameLabelShortensToItsWidth_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("shortened");
+    QTest::newRow("fits") << QStringLiteral("a.wav") << false;
+    QTest::newRow("too long") << QStringLiteral("0026_REC_0026_a_very_long_recording_name.wav") << true;
+}
+
+void TestPlayer::nameLabelShortensToItsWidth()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, shortened);
+    ElidedLabel label;
+    label.setText(name);
+    label.resize(120, 30);
+    label.grab(); // paints once, which decides the tool tip
+
+    QCOMPARE(label.text(), name);
+    const QString shown = label.shownText();
+    QVERIFY(label.fontMetrics().horizontalAdvance(shown) <= label.contentsRect().width());
+    QCOMPARE(shown != name, shortened);
+    QCOMPARE(label.toolTip(), shortened ? name : QString());
+    if (shortened) {
+        // Shortened in the middle: the start and the extension stay.
+        QVERIFY(shown.contains(QChar(0x2026)));
+        QVERIFY(shown.startsWith(name.left(2)));
+        QVERIFY(shown.endsWith(QLatin1String("wav")));
+    }
+}
+
+void TestPlayer::nameStaysInsideThePicture()
+{
+    musicDialog player;
+    player.slotAddSoundRecode({ "/rec/0026_REC_0026_a_very_long_recording_name.wav" });
+    player.resize(430, 200); // a detail view's small player
+    player.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&player));
+    auto* picture = player.findChild<QWidget*>("widget_Ico");
+    auto* name = player.findChild<ElidedLabel*>("lab_name");
+    QVERIFY(picture && name);
+    QTRY_VERIFY(picture->rect().contains(name->geometry()));
 }
 
 void TestPlayer::volumeSteps_data()

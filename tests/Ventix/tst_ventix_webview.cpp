@@ -112,6 +112,8 @@ private slots:
     void dialogDrags_data();
     void dialogDrags();
     void noticeWithoutEngine();
+    void problemTexts_data();
+    void problemTexts();
 };
 
 void TestWebView::initTestCase()
@@ -437,13 +439,35 @@ void TestWebView::noticeWithoutEngine()
     QTemporaryDir dir;
     miniBlinkDialog dialog(writePage(dir));
     QVERIFY(!dialog.getWebView());
-    QCOMPARE(dialog.noticeText(), QString::fromUtf8("无法启动网页引擎，不能显示网页"));
+    // What failed, then why.
+    const QString why = QString::fromUtf8("网页引擎已被环境变量 VELMORA_DISABLE_WEBENGINE 关闭。");
+    QCOMPARE(wkeInitializeProblem(), wkeProblem::SwitchedOff);
+    QCOMPARE(dialog.noticeText(), QString::fromUtf8("无法启动网页引擎，不能显示网页\n") + why);
     dialog.resize(400, 300); // no web window to fit, no page to tell
 
     MyECharts chart;
     chart.setDataJson(R"({"LAeq":[1,2]})");
     QVERIFY(!chart.webView());
-    QCOMPARE(chart.noticeText(), QString::fromUtf8("无法启动网页引擎，不能显示瞬时数据图"));
+    QCOMPARE(chart.noticeText(), QString::fromUtf8("无法启动网页引擎，不能显示瞬时数据图\n") + why);
+}
+
+void TestWebView::problemTexts_data()
+{
+    QTest::addColumn<int>("problem");
+    QTest::addColumn<QString>("mentions");
+    QTest::newRow("root without --no-sandbox: why and how")
+        << int(wkeProblem::RootWithoutNoSandbox) << QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox");
+    QTest::newRow("root: names root") << int(wkeProblem::RootWithoutNoSandbox) << QStringLiteral("root");
+    QTest::newRow("switched off") << int(wkeProblem::SwitchedOff) << QStringLiteral("VELMORA_DISABLE_WEBENGINE");
+    QTest::newRow("helper missing") << int(wkeProblem::HelperMissing) << QStringLiteral("QtWebEngineProcess");
+}
+
+void TestWebView::problemTexts()
+{
+    QFETCH(int, problem);
+    QFETCH(QString, mentions);
+    QVERIFY2(wkeProblemText(wkeProblem(problem)).contains(mentions), qPrintable(wkeProblemText(wkeProblem(problem))));
+    QVERIFY(wkeProblemText(wkeProblem::None).isEmpty());
 }
 
 QTEST_MAIN(TestWebView)

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -209,16 +210,16 @@ void TestWendrixFiles::callFromAnotherThreadIsRefused()
 
 void TestWendrixFiles::destroyedDuringCall_data()
 {
-    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<bool>("duringWrite");
     QTest::addColumn<bool>("written");
 
-    QTest::newRow("while reading: the write never starts") << 0 << false;
-    QTest::newRow("while waiting for the write: it completes") << 1500 << true;
+    QTest::newRow("while reading: the write never starts") << false << false;
+    QTest::newRow("while waiting for the write: it completes") << true << true;
 }
 
 void TestWendrixFiles::destroyedDuringCall()
 {
-    QFETCH(int, delayMs);
+    QFETCH(bool, duringWrite);
     QFETCH(bool, written);
 
     QTemporaryDir dir;
@@ -228,7 +229,17 @@ void TestWendrixFiles::destroyedDuringCall()
     QVERIFY(writeFile(source, monoWavOfSize(bytes)));
 
     QPointer<formWavFileProcess> processor = new formWavFileProcess;
-    QTimer::singleShot(delayMs, [&] { delete processor; });
+    // The write task creates the output file: its appearance in the folder is the sign that the
+    // call has moved on to waiting for the write, however long the read took.
+    QFileSystemWatcher folder({ dir.path() });
+    if (duringWrite) {
+        connect(&folder, &QFileSystemWatcher::directoryChanged, this, [&] {
+            if (processor && QFileInfo::exists(dir.filePath("long_new.WAV")))
+                delete processor;
+        });
+    } else {
+        QTimer::singleShot(0, [&] { delete processor; });
+    }
     QCOMPARE(process(*processor, source, 0), dir.filePath("long_new.WAV"));
     QVERIFY(processor.isNull());
     QCOMPARE(QFileInfo(dir.filePath("long_new.WAV")).size(), written ? qint64(bytes) : qint64(0));

@@ -11,6 +11,13 @@ MyTabBar::MyTabBar(QWidget* parent)
     setAttribute(Qt::WA_StyledBackground);
     setMovable(true);
     setTabsClosable(true);
+    // Tabs keep their fixed widths; a record title ("yyyyMMddhhmmss_kind") fits them in a
+    // slightly smaller font, and a longer one keeps its start (the record's time) and ends in
+    // "…" instead of being cut at both ends. The whole title is the tab's tool tip.
+    QFont titleFont = font();
+    titleFont.setPixelSize(12);
+    setFont(titleFont);
+    setElideMode(Qt::ElideRight);
 }
 
 void MyTabBar::setTitle(const QString& title)
@@ -83,6 +90,7 @@ int MyTabWidget::appendNormalPage(QWidget* page, const QString& title)
     page->setAttribute(Qt::WA_DeleteOnClose);
     m_tabBar->setTitle(title);
     const int index = addTab(page, title);
+    setTabToolTip(index, title);
     setCurrentIndex(index);
     return index;
 }

@@ -170,6 +170,10 @@
         <translation>The manual could not be opened!</translation>
     </message>
     <message>
+        <source>找不到说明书文件，或没有能打开 PDF 说明书的程序（需要 xdg-open 和 PDF 阅读器）。</source>
+        <translation>The manual file is missing, or no program could open the PDF manual (xdg-open and a PDF viewer are needed).</translation>
+    </message>
+    <message>
         <source>没有选择文件 !</source>
         <translation>No file selected!</translation>
     </message>

@@ -429,7 +429,9 @@ void MeasuerView::InsufficientStorageSpace()
 
 void MeasuerView::instructionsOpenFail()
 {
-    showNoticeStyled(type_redIconOneBtn, "操作提示", tr("说明书开启失败！"));
+    // Say why: the manual is missing, or nothing on this desktop opens a PDF file.
+    showNoticeStyled(type_redIconOneBtn, "操作提示",
+                     tr("说明书开启失败！") + QLatin1Char('\n') + tr("找不到说明书文件，或没有能打开 PDF 说明书的程序（需要 xdg-open 和 PDF 阅读器）。"));
 }
 
 void MeasuerView::finishExportData(bool ok, const QString& reason)

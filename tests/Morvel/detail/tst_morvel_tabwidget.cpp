@@ -18,6 +18,7 @@ private slots:
     void clearLeavesOnlyFixedTabs();
     void widthsFollowTheLastTitle_data();
     void widthsFollowTheLastTitle();
+    void longTitleKeepsItsStart();
     void dragOutEndsTheDrag();
 
 private:
@@ -120,6 +121,21 @@ void TestMyTabWidget::widthsFollowTheLastTitle()
     QCOMPARE(tabs.myTabBar()->tabRect(0).width(), MyTabBar::kFirstTabWidth);
     for (int i = 1; i < tabs.count(); ++i)
         QCOMPARE(tabs.myTabBar()->tabRect(i).width(), width);
+}
+
+void TestMyTabWidget::longTitleKeepsItsStart()
+{
+    MyTabWidget tabs;
+    withFixedTab(tabs);
+    const QString title = QStringLiteral("20240102120000_Integrating sound level data of a long kind name");
+    const int index = tabs.appendNormalPage(new QWidget, title);
+    MyTabBar* bar = tabs.myTabBar();
+    // The width stays the fixed one; the text is shortened at its end, never cut at both ends,
+    // and the whole title is still there to read.
+    QCOMPARE(bar->tabRect(index).width(), 210);
+    QCOMPARE(bar->elideMode(), Qt::ElideRight);
+    QCOMPARE(bar->tabText(index), title);
+    QCOMPARE(bar->tabToolTip(index), title);
 }
 
 void TestMyTabWidget::dragOutEndsTheDrag()

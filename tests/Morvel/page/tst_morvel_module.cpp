@@ -182,7 +182,8 @@ void tst_MorvelModule::dispatch_data()
     QTest::newRow("InsufficientStorageSpace") << host << "InsufficientStorageSpace" << QVariant() << "notice"
                                               << "磁盘控件不足10GB，可能会影响数据读取。";
     QTest::newRow("TransmissionInfo") << host << "TransmissionInfo" << QVariant("12/40") << "info" << "12/40";
-    QTest::newRow("instructionsOpenFail") << host << "instructionsOpenFail" << QVariant() << "notice" << "说明书开启失败！";
+    QTest::newRow("instructionsOpenFail") << host << "instructionsOpenFail" << QVariant() << "notice"
+                                          << "说明书开启失败！\n找不到说明书文件，或没有能打开 PDF 说明书的程序（需要 xdg-open 和 PDF 阅读器）。";
     QTest::newRow("HomePage while disconnected") << host << "HomePage" << QVariant() << "sent" << "switchDevice";
 }
 

@@ -534,7 +534,7 @@ void tst_MorvelPage::notices_data()
     QTest::newRow("disk space") << A([](MeasuerView* p) { p->InsufficientStorageSpace(); }) << error << "操作提示"
                                 << "磁盘控件不足10GB，可能会影响数据读取。";
     QTest::newRow("manual") << A([](MeasuerView* p) { p->instructionsOpenFail(); }) << error << "操作提示"
-                            << "说明书开启失败！";
+                            << "说明书开启失败！\n找不到说明书文件，或没有能打开 PDF 说明书的程序（需要 xdg-open 和 PDF 阅读器）。";
     QTest::newRow("mismatch") << A([](MeasuerView* p) { p->showDataMismatchDialog(); }) << error << "操作提示"
                               << "请在设置中开启相应功能模块或切换设备型号！";
     QTest::newRow("channel change reload") << A([](MeasuerView*) { DeviceManager::GetInstance()->setCurrentChannel(2); })
