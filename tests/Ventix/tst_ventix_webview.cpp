@@ -316,7 +316,7 @@ void TestWebView::chartRedrawsItsTitleInTheNewLanguage()
 
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     MyECharts chart;
-    chart.resize(640, 300);
+    chart.resize(640, 480);  // tall enough for the title and its subtitle on two lines
     chart.setDataJson(json);
     QCOMPARE(heading(chart.webView()), QStringLiteral("TOTAL logging|LX-48C  12345  Point 49  2024-01-02 10:00:00"));
 
