@@ -6,6 +6,8 @@
 #include "audioamplification.h"
 #include "connection/receivedfilename.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QThread>
 #include <QTimer>
 
@@ -62,6 +64,8 @@ private slots:
     void otherModelIsRefused();
     void replacedLinkReachesNoPage();
     void channelLossTellsEveryPage();
+    void linkLostWhileIdleIsToldAsLost();
+    void closeDuringDownloadNamesIt();
     void liveRequestWithoutALinkIsIgnored();
 
 private:
@@ -489,6 +493,9 @@ void TestConnectionSerial::silentInstrumentFailsAfterTheConnectTimer()
     const QList<Message> failures = m_program.messagesSince(mark, QStringLiteral("deviceFailToConnect"));
     QCOMPARE(failures.size(), 1);
     QCOMPARE(failures.first().receiver, kMeasure);
+    // The notice names the port tried and the device it leads to.
+    QVERIFY2(failures.first().context.startsWith(QStringLiteral("COM1 → ") + m_program.workPath(QStringLiteral("serial/COM1"))),
+             qPrintable(failures.first().context));
     QVERIFY(m_program.messagesSince(mark, QStringLiteral("connectInfo")).isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(!m_program.window()->connectionTaskRunning(), 5000);
 }
@@ -566,6 +573,54 @@ void TestConnectionSerial::channelLossTellsEveryPage()
         receivers << message.receiver;
     QCOMPARE(receivers, broadcastIds());
     QTRY_VERIFY_WITH_TIMEOUT(!m_program.window()->connectionTaskRunning(), 5000);
+}
+
+void TestConnectionSerial::linkLostWhileIdleIsToldAsLost()
+{
+    // The page asked to connect and got the instrument; then the instrument is unplugged.
+    startInstrument({"--close-after", "4000"});
+    ProgramUnderTest::send(QStringLiteral("PluginChoose"), QStringLiteral("ChoseData"), kModel);
+    m_program.endConnection();
+    const qint64 mark = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("connectDevice"), QStringLiteral("connectDevice"));
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("connectInfo"), 20000, broadcastIds().size()));
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("connectionLost"), 20000));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_program.window()->connectionTaskRunning(), 5000);
+
+    const QList<Message> lost = m_program.messagesSince(mark, QStringLiteral("connectionLost"));
+    QCOMPARE(lost.size(), 1);
+    QCOMPARE(lost.first().receiver, kMeasure);
+    QCOMPARE(m_program.messagesSince(mark, QStringLiteral("disConnect")).size(), broadcastIds().size());
+    // Nothing was being connected: no failed-connect notice.
+    QVERIFY(m_program.messagesSince(mark, QStringLiteral("deviceFailToConnect")).isEmpty());
+}
+
+void TestConnectionSerial::closeDuringDownloadNamesIt()
+{
+    startInstrument({"--delay", "40"});
+    chooseAndConnect();
+    const qint64 mark = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("readData"), kModel + QStringLiteral(";readData"));
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("haveReadMeasureData"), 60000, 3));
+    QVERIFY(m_program.window()->downloadRunning());
+
+    // The desktop's close: the window stays and asks, naming the running download.
+    QVERIFY(!m_program.window()->close());
+    QLabel* question = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() != QLatin1String("myMessageDialog") || !widget->isVisible())
+            continue;
+        for (QLabel* label : widget->findChildren<QLabel*>()) {
+            if (label->text().contains(QStringLiteral("确认关闭软件")))
+                question = label;
+        }
+    }
+    QVERIFY(question);
+    QVERIFY2(question->text().startsWith(QStringLiteral("数据读取正在进行")), qPrintable(question->text()));
+    question->window()->hide();
+
+    ProgramUnderTest::send(kMeasure, QStringLiteral("giveUpReadMeasureData"), QStringLiteral("giveUpReadMeasureData"));
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("finishReadMeasureData"), 15000));
 }
 
 void TestConnectionSerial::liveRequestWithoutALinkIsIgnored()

@@ -7,6 +7,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace connection_test;
 
 namespace {
@@ -41,6 +43,7 @@ private slots:
     void mutedFolderRequestEndsTheDownload();
     void calibrationCancelStopsTheLoop();
     // Ends the program: the last test.
+    void closingEndsTheConnectionBeforeRemovingItsFiles_data();
     void closingEndsTheConnectionBeforeRemovingItsFiles();
 
 private:
@@ -266,14 +269,23 @@ int lineWith(const QString& text)
 
 } // namespace
 
+void TestConnectionUsb::closingEndsTheConnectionBeforeRemovingItsFiles_data()
+{
+    QTest::addColumn<int>("scriptSeconds");
+    QTest::newRow("script longer than the module's wait") << 5;
+    // Longer than every wait of the program's end together: the script is stopped instead.
+    QTest::newRow("script longer than every wait") << 90;
+}
+
 void TestConnectionUsb::closingEndsTheConnectionBeforeRemovingItsFiles()
 {
-    // A connection task still in its bridge script when the program ends: longer than the
-    // module's own wait for the tasks.
+    QFETCH(int, scriptSeconds);
+    // A connection task still in its bridge script when the program ends.
     writeWorkingBridge();
     QFile open(QDir(toolDir()).filePath(QStringLiteral("openTcpConnect.sh")));
     QVERIFY(open.open(QIODevice::WriteOnly));
-    open.write("#!/bin/sh\nsleep 5\necho 'Broadcast completed: result=0'\necho usbStart\n");
+    open.write("#!/bin/sh\nsleep " + QByteArray::number(scriptSeconds)
+               + "\necho 'Broadcast completed: result=0'\necho usbStart\n");
     open.close();
     startInstrument();
     ProgramUnderTest::send(QStringLiteral("PluginChoose"), QStringLiteral("ChoseData"), kModel);
@@ -284,7 +296,8 @@ void TestConnectionUsb::closingEndsTheConnectionBeforeRemovingItsFiles()
     m_program.stop();
     qInstallMessageHandler(nullptr);
     QMutexLocker locker(&g_debugMutex);
-    const int taskEnd = lineWith(QStringLiteral("通信驱动线程关闭"));
+    // The task ends after its loop, or, with its script stopped, before it.
+    const int taskEnd = std::max(lineWith(QStringLiteral("通信驱动线程关闭")), lineWith(QStringLiteral("USB模拟TCP开启失败")));
     const int removal = lineWith(QStringLiteral("删除临时文件夹"));
     QVERIFY2(taskEnd >= 0 && removal >= 0, qPrintable(g_debugLines.join(QLatin1Char('\n'))));
     QVERIFY2(taskEnd < removal, qPrintable(g_debugLines.join(QLatin1Char('\n'))));
