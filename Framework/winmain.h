@@ -159,7 +159,7 @@ public:
     bool awaitReply(int ms);
     void waitForReplayTimeout();
     void sendDeviceConnectionInformation(QString deviceType, QString deviceNum);
-    // A made link was lost: the pages turn to disconnected, and the page in view says so unless
+    // A made link was lost: the pages turn to disconnected, and the page that asked says so unless
     // a download or a file fetch reports the loss itself.
     void reportLinkLost(bool pagesTold);
     bool creatKVR8870TCPConnect();

@@ -489,7 +489,9 @@ void winMain::reportLinkLost(bool pagesTold)
     // A download or a fetch tells of the loss in its own end.
     if (m_downloadRunning || m_fileRequestPending || m_isDisconnect || isHidden())
         return;
-    sendMsgToPlugin(m_currentPlugin, QStringLiteral("connectionLost"), QStringLiteral("connectionLost"));
+    // The page that asked for the link, or the page in view when the link came with the model's choice.
+    sendMsgToPlugin(m_sendPlugin.isEmpty() ? m_currentPlugin : m_sendPlugin, QStringLiteral("connectionLost"),
+                    QStringLiteral("connectionLost"));
 }
 
 void winMain::slotConnectTimerTimeout()

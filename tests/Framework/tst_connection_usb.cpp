@@ -43,7 +43,6 @@ private slots:
     void mutedFolderRequestEndsTheDownload();
     void calibrationCancelStopsTheLoop();
     // Ends the program: the last test.
-    void closingEndsTheConnectionBeforeRemovingItsFiles_data();
     void closingEndsTheConnectionBeforeRemovingItsFiles();
 
 private:
@@ -269,18 +268,12 @@ int lineWith(const QString& text)
 
 } // namespace
 
-void TestConnectionUsb::closingEndsTheConnectionBeforeRemovingItsFiles_data()
-{
-    QTest::addColumn<int>("scriptSeconds");
-    QTest::newRow("script longer than the module's wait") << 5;
-    // Longer than every wait of the program's end together: the script is stopped instead.
-    QTest::newRow("script longer than every wait") << 90;
-}
-
 void TestConnectionUsb::closingEndsTheConnectionBeforeRemovingItsFiles()
 {
-    QFETCH(int, scriptSeconds);
-    // A connection task still in its bridge script when the program ends.
+    // A connection task still in its bridge script when the program ends, a script longer than
+    // every wait of the program's end together: it is stopped, not waited for. (The program is
+    // ended here, so this runs last and once.)
+    const int scriptSeconds = 90;
     writeWorkingBridge();
     QFile open(QDir(toolDir()).filePath(QStringLiteral("openTcpConnect.sh")));
     QVERIFY(open.open(QIODevice::WriteOnly));
