@@ -47,6 +47,7 @@ private slots:
     void downloadStoresEveryRowBeforeFinishing();
     void recordsNotStoredAreCounted_data();
     void recordsNotStoredAreCounted();
+    void refusedWritesEndTheDownloadWithTheReason();
     void cancelMidDownloadKeepsWhatArrived_data();
     void cancelMidDownloadKeepsWhatArrived();
     void linkLossMidDownloadKeepsWhatArrived();
@@ -228,6 +229,30 @@ void TestConnectionSerial::recordsNotStoredAreCounted()
     QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("measureData")), 0);
     QCOMPARE(m_program.messagesSince(mark, QStringLiteral("finishReadMeasureData")).first().context,
              QString::number(m_counts.records));
+}
+
+void TestConnectionSerial::refusedWritesEndTheDownloadWithTheReason()
+{
+    startInstrument();
+    chooseAndConnect();
+    const int storedBefore = ProgramUnderTest::rowCount(QStringLiteral("measureData"));
+    const qint64 mark = m_program.mark();
+    {
+        // The window's own connection (same name, same thread) refuses every write.
+        CDataBase windowConnection(QStringLiteral("sqlConn_winMain"));
+        QVERIFY(windowConnection.ExecuteSql(QStringLiteral("PRAGMA query_only=1")));
+        ProgramUnderTest::send(kMeasure, QStringLiteral("readData"), kModel + QStringLiteral(";readData"));
+        const bool finished = m_program.waitFor(mark, QStringLiteral("finishReadMeasureData"), 60000);
+        QVERIFY(windowConnection.ExecuteSql(QStringLiteral("PRAGMA query_only=0")));
+        QVERIFY(finished);
+    }
+    // Every record and file entry is counted as not stored, and the reason follows the end.
+    const QList<Message> finish = m_program.messagesSince(mark, QStringLiteral("finishReadMeasureData"));
+    QCOMPARE(finish.first().context, QString::number(m_counts.records + m_counts.instant + m_counts.sounds));
+    QTRY_COMPARE_WITH_TIMEOUT(m_program.messagesSince(mark, QStringLiteral("storageWriteFailed")).size(), 1, 5000);
+    QCOMPARE(m_program.messagesSince(mark, QStringLiteral("storageWriteFailed")).first().context,
+             QStringLiteral("refused"));
+    QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("measureData")), storedBefore);
 }
 
 void TestConnectionSerial::cancelMidDownloadKeepsWhatArrived_data()
