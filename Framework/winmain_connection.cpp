@@ -78,8 +78,8 @@ void winMain::readDeviceConnectInfo()
         }
     }
     m_triedPorts = tried.join(QStringLiteral(", "));
-    if (!tried.isEmpty())
-        m_linkPhase = LinkPhase::Connecting;
+    // The earlier link's end is no longer news for the user: a new choice or attempt replaced it.
+    m_linkPhase = tried.isEmpty() ? LinkPhase::Idle : LinkPhase::Connecting;
 }
 
 ChannelOption winMain::setSerialChannelOption(QString comNum, int baudRate)
