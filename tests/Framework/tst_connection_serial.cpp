@@ -66,6 +66,7 @@ private slots:
     void replacedLinkReachesNoPage();
     void channelLossTellsEveryPage();
     void linkLostWhileIdleIsToldAsLost();
+    void connectRightAfterReplugging();
     void closeDuringDownloadNamesIt();
     void liveRequestWithoutALinkIsIgnored();
 
@@ -618,6 +619,23 @@ void TestConnectionSerial::linkLostWhileIdleIsToldAsLost()
     QCOMPARE(m_program.messagesSince(mark, QStringLiteral("disConnect")).size(), broadcastIds().size());
     // Nothing was being connected: no failed-connect notice.
     QVERIFY(m_program.messagesSince(mark, QStringLiteral("deviceFailToConnect")).isEmpty());
+}
+
+void TestConnectionSerial::connectRightAfterReplugging()
+{
+    startInstrument({"--close-after", "3000"});
+    ProgramUnderTest::send(QStringLiteral("PluginChoose"), QStringLiteral("ChoseData"), kModel);
+    m_program.endConnection();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("connectDevice"), QStringLiteral("connectDevice"));
+    QVERIFY(m_program.waitFor(m_program.mark(), QStringLiteral("disConnect"), 20000, broadcastIds().size()));
+
+    // Plugged in again and clicked at once, while the lost link's task may still be ending.
+    startInstrument();
+    const qint64 mark = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("connectDevice"), QStringLiteral("connectDevice"));
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("connectInfo"), 20000, broadcastIds().size()));
+    QVERIFY(m_program.messagesSince(mark, QStringLiteral("deviceFailToConnect")).isEmpty());
+    QVERIFY(m_program.window()->connectionTaskRunning());
 }
 
 void TestConnectionSerial::closeDuringDownloadNamesIt()
