@@ -1,6 +1,5 @@
 #include "downloadbatchwriter.h"
 
-#include "cdatabase.h"
 #include "sqlstatements.h"
 
 #include <QDebug>
@@ -81,10 +80,37 @@ bool DownloadBatchWriter::write(RowList& list, const QString& sql, const char* d
 {
     if (!m_pDB)
         return false;
-    m_pDB->ExecuteSqls(sql, &list);
-    qDebug() << doneLine;
+    CDataBase::BatchOutcome outcome;
+    if (m_pDB->ExecuteSqls(sql, &list, &outcome))
+        qDebug() << doneLine;
+    noteOutcome(list.size(), outcome);
+    // Rows of a refused batch are counted, not kept: the next batch would meet the same refusal.
     list.clear();
     return true;
+}
+
+bool DownloadBatchWriter::writeRow(const QString& sql, const RowMap& row)
+{
+    if (!m_pDB)
+        return false;
+    CDataBase::BatchOutcome outcome;
+    const RowList rows{row};
+    const bool stored = m_pDB->ExecuteSqls(sql, &rows, &outcome);
+    noteOutcome(1, outcome);
+    return stored;
+}
+
+void DownloadBatchWriter::noteOutcome(int rows, const CDataBase::BatchOutcome& outcome)
+{
+    const int lost = rows - outcome.written;
+    if (lost <= 0)
+        return;
+    m_rowsNotStored += lost;
+    if (m_writeFault == CDataBase::WriteFault::None)
+        m_writeFault = outcome.fault == CDataBase::WriteFault::None ? CDataBase::WriteFault::Refused
+                                                                   : outcome.fault;
+    qWarning() << "DownloadBatchWriter:" << lost << "rows not stored"
+               << (m_writeFault == CDataBase::WriteFault::DiskFull ? "(disk full)" : "(write refused)");
 }
 
 void DownloadBatchWriter::writeTotalDataToDB()
@@ -134,6 +160,8 @@ void DownloadBatchWriter::writeAllToDB()
 
 void DownloadBatchWriter::clearAllLists()
 {
+    m_rowsNotStored = 0;
+    m_writeFault = CDataBase::WriteFault::None;
     clearMeasureLists();
     m_IniDataMapList.clear();
     m_SoundDataMapList.clear();

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVariant>
 
-class CDataBase;
+#include "cdatabase.h"
 
 // Collects the rows a download delivers in six lists and writes each list with one batch call of
 // the main window's database object: when a list grows past 100 rows and once more when the
@@ -48,7 +48,14 @@ public:
     // End of a download: statistics, total values, exposure, other kinds, instant data, recordings.
     void writeAllToDB();
 
-    // Start of a download.
+    // Writes one row at once (models that deliver a record per request); false when it was not stored.
+    bool writeRow(const QString& sql, const RowMap& row);
+
+    // Rows of this download a batch could not store, and why the first such batch failed.
+    int rowsNotStored() const { return m_rowsNotStored; }
+    CDataBase::WriteFault writeFault() const { return m_writeFault; }
+
+    // Start of a download: the lists and the count of rows not stored.
     void clearAllLists();
     // Only the four measurement lists (the file-based groups keep the instant and sound lists).
     void clearMeasureLists();
@@ -71,6 +78,7 @@ signals:
 private:
     void save(RowList& list, const RowMap& dataMap, void (DownloadBatchWriter::*writer)());
     bool write(RowList& list, const QString& sql, const char* doneLine);
+    void noteOutcome(int rows, const CDataBase::BatchOutcome& outcome);
 
     CDataBase* m_pDB;
     RowList m_totalDataMapList;
@@ -79,4 +87,6 @@ private:
     RowList m_otherDataMapList;
     RowList m_IniDataMapList;
     RowList m_SoundDataMapList;
+    int m_rowsNotStored = 0;
+    CDataBase::WriteFault m_writeFault = CDataBase::WriteFault::None;
 };

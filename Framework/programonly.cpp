@@ -1,11 +1,15 @@
 #include "programonly.h"
 
+#include <QDir>
+#include <QLockFile>
 #include <QSharedMemory>
 #include <QSystemSemaphore>
 
 #include <memory>
 
-bool CheckProgramOnly()
+namespace {
+
+bool holdsInstanceSegment()
 {
     static std::unique_ptr<QSystemSemaphore> semaphore;
     static std::unique_ptr<QSharedMemory> segment;
@@ -24,4 +28,24 @@ bool CheckProgramOnly()
     const bool first = segment->create(1);
     semaphore->release();
     return first;
+}
+
+// The segment's keys follow the temporary folder; two copies with different ones would share the
+// database and the work folder unless the data folder itself is claimed too.
+bool holdsDataFolderLock()
+{
+    static std::unique_ptr<QLockFile> lock;
+    if (lock)
+        return lock->isLocked() || lock->tryLock(0);
+    lock = std::make_unique<QLockFile>(QDir::current().filePath(QStringLiteral("velmora.lock")));
+    // Never stale by age: a live copy may run for weeks. A lock whose process is gone is taken over.
+    lock->setStaleLockTime(0);
+    return lock->tryLock(0);
+}
+
+} // namespace
+
+bool CheckProgramOnly()
+{
+    return holdsInstanceSegment() && holdsDataFolderLock();
 }

@@ -105,8 +105,9 @@ winMain::winMain()
 
 winMain::~winMain()
 {
-    // The connection tasks write received files into the work folder: they end before it goes.
-    stopConnectionTasks(10000);
+    // The connection tasks write received files into the work folder and call the window: every
+    // one has ended before either goes, however long a bridge script would have taken.
+    endConnectionTasks();
     delete ui;
     delete m_pDB;
     delete m_menu;
@@ -385,12 +386,19 @@ void winMain::SlotClose()
 {
     if (!m_closeDialog) {
         m_closeDialog = new myMessageDialog(nullptr);
-        connect(m_closeDialog.data(), &myMessageDialog::sigCancelBtnCheck, this, [](const bool& confirmed) {
-            if (confirmed)
-                QApplication::quit();
+        connect(m_closeDialog.data(), &myMessageDialog::sigCancelBtnCheck, this, [this](const bool& confirmed) {
+            if (!confirmed)
+                return;
+            // A running download stops as by its Cancel: what arrived is stored on the way out.
+            if (m_downloadRunning)
+                giveUpReadMeasureData = true;
+            QApplication::quit();
         });
     }
-    m_closeDialog->setDialogStyle(0, 3, tr("关闭软件"), tr("确认关闭软件？"));
+    const QString question = m_downloadRunning
+        ? tr("数据读取正在进行，关闭软件将中断读取（已读取的数据会保存）。确认关闭软件？")
+        : tr("确认关闭软件？");
+    m_closeDialog->setDialogStyle(0, 3, tr("关闭软件"), question);
     m_closeDialog->Show();
 }
 

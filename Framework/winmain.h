@@ -159,11 +159,15 @@ public:
     bool awaitReply(int ms);
     void waitForReplayTimeout();
     void sendDeviceConnectionInformation(QString deviceType, QString deviceNum);
+    // A made link was lost: the pages turn to disconnected, and the page that asked says so unless
+    // a download or a file fetch reports the loss itself.
+    void reportLinkLost(bool pagesTold);
     bool creatKVR8870TCPConnect();
     bool deleteKVR8870TCPConnect();
     static void isTargetCmd(QString sendCMD, IChannel& channel);
-    // Ends every connection task and waits for them, at most timeoutMs; true when none is left.
-    bool stopConnectionTasks(int timeoutMs);
+    // The window's end: stops every connection task (a running bridge script is killed) and
+    // waits, without a limit, until none can call the window any more.
+    void endConnectionTasks();
     // A connection task is between its start and its end.
     bool connectionTaskRunning() const { return m_connectionTasks > 0; }
     // The connected instrument's serial number; empty while none has answered.
@@ -324,6 +328,11 @@ private:
     std::atomic<bool> m_isWaitReplay{false};
     std::atomic<qint64> m_startTime{0};
     std::atomic<int> m_connectionGeneration{0};
+    std::atomic<bool> m_ending{false};  // the program ends: bridge scripts are killed
+    // Where the link stands for the user, so that losing a made link is not told as a failed
+    // attempt, and the end of an old task does not fail a new attempt.
+    enum class LinkPhase { Idle, Connecting, Connected };
+    std::atomic<LinkPhase> m_linkPhase{LinkPhase::Idle};
     // Connection tasks between their start and their end; counted up before a task is queued,
     // down as it ends, so "a task runs" is one atomic value.
     std::atomic<int> m_connectionTasks{0};
@@ -339,6 +348,7 @@ private:
     // GUI thread only.
     QString m_sendPlugin;
     QString m_KVR8870FilePath;
+    QString m_triedPorts;  // the ports of the last attempt, named in its failure notice
     bool giveUpReadMeasureData = false;
     bool m_giveUpReadFile = false;
     bool is7730WriteTemplate = false;

@@ -52,6 +52,7 @@ void winMain::readDeviceConnectInfo()
     // Tasks of an earlier connection see the new generation and end.
     const int generation = ++m_connectionGeneration;
     const QString model = m_deviceType;
+    QStringList tried;
     while (rows.next()) {
         if (rows.value(QStringLiteral("isSerial")).toBool()) {
             const int comNum = rows.value(QStringLiteral("comNum")).toInt();
@@ -60,6 +61,7 @@ void winMain::readDeviceConnectInfo()
             m_logger->LoggerWrite(LevelTrace, QStringLiteral("目标连接仪器：") + model
                                   + QStringLiteral("连接串口号：") + QString::number(comNum)
                                   + QStringLiteral("通信波特率：") + QString::number(baudRate));
+            tried << SerialPortName::describe(QStringLiteral("COM") + QString::number(comNum));
             ++m_connectionTasks;
             QtConcurrent::run(QThreadPool::globalInstance(), [=] {
                 buildAndRunDeviceConnect(true, QStringLiteral("COM") + QString::number(comNum), baudRate,
@@ -67,6 +69,7 @@ void winMain::readDeviceConnectInfo()
             });
         } else {
             m_logger->LoggerWrite(LevelTrace, QStringLiteral("目标连接仪器：") + model + QStringLiteral("进行USB通信"));
+            tried << QStringLiteral("USB (127.0.0.1:%1)").arg(BridgeScript::usbPort());
             ++m_connectionTasks;
             QtConcurrent::run(QThreadPool::globalInstance(), [=] {
                 buildAndRunDeviceConnect(false, QStringLiteral("127.0.0.1"), BridgeScript::usbPort(), model,
@@ -74,6 +77,9 @@ void winMain::readDeviceConnectInfo()
             });
         }
     }
+    m_triedPorts = tried.join(QStringLiteral(", "));
+    // The earlier link's end is no longer news for the user: a new choice or attempt replaced it.
+    m_linkPhase = tried.isEmpty() ? LinkPhase::Idle : LinkPhase::Connecting;
 }
 
 ChannelOption winMain::setSerialChannelOption(QString comNum, int baudRate)
@@ -219,8 +225,8 @@ void winMain::buildAndRunDeviceConnect(bool isSerial, QString address, int numbe
     if (!isSerial && deviceGroupOf(deviceType) == DeviceGroup::KVR8870 && !creatKVR8870TCPConnect()) {
         qDebug() << "USB模拟TCP开启失败";
         m_isConnecting = false;
-        finishConnectionTask(nullptr);
         QMetaObject::invokeMethod(this, &winMain::slotSendDeviceDisconnect, Qt::QueuedConnection);
+        finishConnectionTask(nullptr);
         return;
     }
 
@@ -278,13 +284,17 @@ void winMain::buildAndRunDeviceConnect(bool isSerial, QString address, int numbe
     if (connectDevice.exchange(false))
         emit failToConnect();
     isGiveUpConnect = false;
-    finishConnectionTask(link.get());
+    // The window keeps its own reference in m_device; this task lets go of its one first.
+    const DeviceLink* ended = link.get();
+    link.reset();
+    finishConnectionTask(ended);
 }
 
 void winMain::finishConnectionTask(const DeviceLink* link)
 {
-    --m_connectionTasks;
     QMetaObject::invokeMethod(this, [this, link] { onConnectionTaskEnded(link); }, Qt::QueuedConnection);
+    // The last touch of the window: once the count is down, the window may be gone.
+    --m_connectionTasks;
 }
 
 void winMain::onConnectionTaskEnded(const DeviceLink* link)
@@ -292,6 +302,9 @@ void winMain::onConnectionTaskEnded(const DeviceLink* link)
     if (!link || currentLink().get() != link)
         return;  // a newer connection owns the shared state now
     DeviceManager::GetInstance()->m_isConnected = false;
+    // A made link that ends without the channel's own report (and without the user) was lost too.
+    if (m_linkPhase.exchange(LinkPhase::Idle) == LinkPhase::Connected)
+        reportLinkLost(/*pagesTold=*/false);
     // Nothing already received is lost: what arrived goes to the database and the page is told.
     if (m_downloadRunning) {
         m_fileTransmiting = false;
@@ -309,14 +322,13 @@ void winMain::stopConnectionLoop()
     ++m_connectionGeneration;
 }
 
-bool winMain::stopConnectionTasks(int timeoutMs)
+void winMain::endConnectionTasks()
 {
+    // A bridge script still running is killed rather than waited for.
+    m_ending = true;
     stopConnectionLoop();
-    QElapsedTimer clock;
-    clock.start();
-    while (m_connectionTasks > 0 && clock.elapsed() < timeoutMs)
+    while (m_connectionTasks > 0)
         QThread::msleep(10);
-    return m_connectionTasks == 0;
 }
 
 std::shared_ptr<DeviceLink> winMain::currentLink() const
@@ -431,6 +443,9 @@ void winMain::refuseOtherModel(const QString& found, const QString& chosen)
 void winMain::sendDeviceConnectionInformation(QString deviceType, QString deviceNum)
 {
     m_deviceNum = deviceNum;
+    // The attempt is answered: the end of this link is a lost link, not a failed attempt.
+    connectDevice = false;
+    m_linkPhase = LinkPhase::Connected;
     sendMsgToAllPlugins(QStringLiteral("connectInfo"), deviceType + QLatin1Char(';') + deviceNum);
 }
 
@@ -445,6 +460,8 @@ void winMain::slotDeviceStatus(int status)
         stopConnectionLoop();
         sendMsgToAllPlugins(QStringLiteral("disConnect"), QStringLiteral("disConnect"));
         m_deviceNum.clear();
+        if (m_linkPhase.exchange(LinkPhase::Idle) == LinkPhase::Connected)
+            reportLinkLost(/*pagesTold=*/true);
     } else if (status == DeviceOnline) {
         qDebug() << "winMain::slotDeviceStatus 连接设备成功信号";
     }
@@ -453,11 +470,28 @@ void winMain::slotDeviceStatus(int status)
 void winMain::slotSendDeviceDisconnect()
 {
     qDebug() << "仪器连接失败" << m_sendPlugin << m_isDisconnect.load();
+    m_linkPhase = LinkPhase::Idle;
     if (m_connectTimer && m_connectTimer->isActive())
         m_connectTimer->stop();
     if (isHidden() || m_sendPlugin.isEmpty() || m_isDisconnect)
         return;
-    sendMsgToPlugin(m_sendPlugin, QStringLiteral("deviceFailToConnect"), QStringLiteral("deviceFailToConnect"));
+    // The context names the ports tried, so the user can check the right one.
+    sendMsgToPlugin(m_sendPlugin, QStringLiteral("deviceFailToConnect"),
+                    m_triedPorts.isEmpty() ? QStringLiteral("deviceFailToConnect") : m_triedPorts);
+}
+
+void winMain::reportLinkLost(bool pagesTold)
+{
+    qDebug() << "与仪器的连接已断开";
+    m_logger->LoggerWrite(LevelWarning, std::string("the link to the instrument was lost"));
+    if (!pagesTold)
+        sendMsgToAllPlugins(QStringLiteral("disConnect"), QStringLiteral("disConnect"));
+    // A download or a fetch tells of the loss in its own end.
+    if (m_downloadRunning || m_fileRequestPending || m_isDisconnect || isHidden())
+        return;
+    // The page that asked for the link, or the page in view when the link came with the model's choice.
+    sendMsgToPlugin(m_sendPlugin.isEmpty() ? m_currentPlugin : m_sendPlugin, QStringLiteral("connectionLost"),
+                    QStringLiteral("connectionLost"));
 }
 
 void winMain::slotConnectTimerTimeout()
@@ -480,7 +514,7 @@ bool winMain::creatKVR8870TCPConnect()
     m_logger->LoggerWrite(LevelTrace, std::string("start to run openTcpConnect.sh"));
     const BridgeScript::Result result = BridgeScript::run(
         QStringLiteral("openTcpConnect.sh"), {QString::number(BridgeScript::usbPort())}, 30000, 30000,
-        {QStringLiteral("Broadcast completed: result=0"), QStringLiteral("usbStart")});
+        {QStringLiteral("Broadcast completed: result=0"), QStringLiteral("usbStart")}, &m_ending);
     if (!result.started) {
         qDebug() << "脚本文件执行失败或执行结果不成功 Failed to start openTcpConnect.sh";
         m_logger->LoggerWrite(LevelTrace, std::string("Failed to start openTcpConnect.sh"));
@@ -541,7 +575,7 @@ void winMain::initInstrumentConnection()
 
 winMain::ConnectionTaskStopper::~ConnectionTaskStopper()
 {
-    owner->stopConnectionTasks(10000);
+    owner->endConnectionTasks();
     owner->emptyKVR7730Records();
 }
 

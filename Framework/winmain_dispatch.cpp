@@ -33,6 +33,7 @@ void winMain::RecvMsg(PluginMetaData metaData)
 
 void winMain::giveUpDeviceConnection()
 {
+    m_linkPhase = LinkPhase::Idle;
     stopConnectionLoop();
     DeviceManager::GetInstance()->m_isConnected = false;
     isGiveUpConnect = true;
@@ -41,5 +42,8 @@ void winMain::giveUpDeviceConnection()
 
 void winMain::setDeviceThreadStop()
 {
+    // Called as the program ends: a bridge script still running is not waited for.
+    m_ending = true;
+    m_linkPhase = LinkPhase::Idle;
     stopConnectionLoop();
 }

@@ -54,13 +54,24 @@ void winMain::finishReadMeasureData()
     // Every row is in the database before the page is told to re-read.
     m_batchWriter->writeAllToDB();
     m_downloadRunning = false;
-    if (m_recordsNotStored > 0) {
-        qDebug() << "测量数据未保存的记录数：" << m_recordsNotStored;
+    const int notStored = m_recordsNotStored + m_batchWriter->rowsNotStored();
+    if (notStored > 0) {
+        qDebug() << "测量数据未保存的记录数：" << notStored;
         m_logger->LoggerWrite(LevelWarning, QStringLiteral("download ended with %1 records not stored")
-                                                .arg(m_recordsNotStored));
+                                                .arg(notStored));
     }
     // The context tells the page how many records could not be stored (0: all of them were).
-    sendMsgToPlugin(kMeasure, QStringLiteral("finishReadMeasureData"), m_recordsNotStored);
+    sendMsgToPlugin(kMeasure, QStringLiteral("finishReadMeasureData"), notStored);
+    // A refused write cuts the download short: the page shows why right after the end.
+    const CDataBase::WriteFault fault = m_batchWriter->writeFault();
+    if (fault != CDataBase::WriteFault::None) {
+        m_logger->LoggerWrite(LevelError, fault == CDataBase::WriteFault::DiskFull
+                                              ? QStringLiteral("download: the disk is full")
+                                              : QStringLiteral("download: the database refused the write"));
+        sendMsgToPlugin(kMeasure, QStringLiteral("storageWriteFailed"),
+                        fault == CDataBase::WriteFault::DiskFull ? QStringLiteral("diskFull")
+                                                                 : QStringLiteral("refused"));
+    }
 }
 
 bool winMain::storeMeasureRecord(const QMap<QVariant, QVariant>& dataMap, int dataType)
@@ -130,8 +141,8 @@ void winMain::slot7730GetData(QMap<QVariant, QVariant> dataMap, packRecvAll* rec
         m_listKVR7730PackRecv.append(receive);
     if (!m_pDB)
         return;
-    m_pDB->ExecuteSql(SqlStatements::insertKVR7730Data(), dataMap);
-    qDebug() << "success to INSERT table measureData!";
+    if (m_batchWriter->writeRow(SqlStatements::insertKVR7730Data(), dataMap))
+        qDebug() << "success to INSERT table measureData!";
     m_isWaitReplay = false;
 }
 

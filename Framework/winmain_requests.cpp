@@ -14,6 +14,7 @@
 #include "mytool.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QJsonObject>
 
@@ -24,6 +25,8 @@ const QString kBaseInfo = QStringLiteral("PluginBaseInfo");
 const QString kTemplate = QStringLiteral("PluginTemplate");
 const QString kCorrect = QStringLiteral("PluginCorrect");
 const QString kRealTime = QStringLiteral("PluginRealTime");
+// Longer than an ending task's last keep-alive exchange and bridge script stop.
+constexpr qint64 kOldTaskEndWaitMs = 5000;
 
 } // namespace
 
@@ -35,6 +38,7 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
     if (comment == QLatin1String("switchDevice")) {
         qDebug() << "插件" << src << "申请执行设备切换操作";
         m_isDisconnect = true;
+        m_linkPhase = LinkPhase::Idle;
         stopConnectionLoop();
         naviHomePage();
         setMenuButtonEnable(true);
@@ -43,12 +47,23 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
     }
     if (comment == QLatin1String("connectDevice")) {
         qDebug() << "插件" << src << "申请执行设备连接操作";
+        // From here the end of an older link is no lost link and no failed attempt.
+        m_linkPhase = LinkPhase::Connecting;
         stopConnectionLoop();
         isGiveUpConnect = false;
         myTool::Sleep(1000);
         m_sendPlugin = src;
-        if (connectionTaskRunning())
+        // A click right after the instrument came back may find the lost link's task still
+        // ending: the attempt waits for it instead of being dropped without a word.
+        QElapsedTimer ending;
+        ending.start();
+        while (connectionTaskRunning() && ending.elapsed() < kOldTaskEndWaitMs)
+            myTool::Sleep(20);
+        if (connectionTaskRunning()) {
+            qDebug() << "上一个连接任务仍在运行，无法开始连接";
+            slotSendDeviceDisconnect();
             return;
+        }
         if (isGiveUpConnect) {
             qDebug() << "用户放弃连接操作";
         } else {
@@ -65,6 +80,7 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
     if (comment == QLatin1String("disconnectDevice")) {
         qDebug() << "插件" << src << "取消仪器连接操作";
         isGiveUpConnect = true;
+        m_linkPhase = LinkPhase::Idle;
         stopConnectionLoop();
         connectDevice = false;
         // The attempt is over: its time limit must not report a failure the user no longer waits for.

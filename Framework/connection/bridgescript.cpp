@@ -1,6 +1,7 @@
 #include "bridgescript.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
 
@@ -21,7 +22,7 @@ int BridgeScript::usbPort()
 
 BridgeScript::Result BridgeScript::run(const QString& scriptName, const QStringList& arguments,
                                        int startTimeoutMs, int finishTimeoutMs,
-                                       const QStringList& markers)
+                                       const QStringList& markers, const std::atomic<bool>* stop)
 {
     Result result;
     const QString folder = toolDirectory();
@@ -33,7 +34,13 @@ BridgeScript::Result BridgeScript::run(const QString& scriptName, const QStringL
     if (!process.waitForStarted(startTimeoutMs))
         return result;
     result.started = true;
-    result.finished = process.waitForFinished(finishTimeoutMs);
+    // Short slices, so a raised stop is seen within a tenth of a second.
+    const QDeadlineTimer deadline(finishTimeoutMs);
+    for (;;) {
+        result.finished = process.waitForFinished(int(qBound<qint64>(0, deadline.remainingTime(), 100)));
+        if (result.finished || deadline.hasExpired() || (stop && stop->load()))
+            break;
+    }
     if (!result.finished) {
         process.kill();
         process.waitForFinished(1000);

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+
 namespace ReceivedFileName {
 
 namespace {
@@ -37,11 +39,14 @@ bool renameWithinFolder(const QString& from, const QString& to)
 {
     const QFileInfo source(from);
     const QFileInfo target(to);
-    if (!source.isFile() || target.exists())
+    // An earlier fetch of the same file may have left the target: it is replaced, as the content is
+    // the same file. Anything but a plain file in the way is kept.
+    if (!source.isFile() || (target.exists() && (!target.isFile() || target.isSymLink())))
         return false;
     if (QDir::cleanPath(source.absolutePath()) != QDir::cleanPath(target.absolutePath()))
         return false;
-    return QFile::rename(from, to);
+    // rename(2) replaces the target in one step; QFile::rename refuses an existing one.
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 } // namespace ReceivedFileName

@@ -16,7 +16,8 @@ QString folderPrefix(const QString& instrumentPath, const QString& marker);
 // `localPath` with "<prefix>_" put before its file name (at the start when there is no "/").
 QString prefixedPath(const QString& localPath, const QString& prefix);
 
-// Renames `from` to `to` when both lie in the same folder and `to` is free; true on success.
+// Renames `from` to `to` when both lie in the same folder; a plain file already at `to` is
+// replaced, anything else there (a folder, a link) refuses the rename. True on success.
 bool renameWithinFolder(const QString& from, const QString& to);
 
 } // namespace ReceivedFileName

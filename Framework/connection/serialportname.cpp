@@ -32,4 +32,15 @@ QString resolve(const QString& comName)
     return QStringLiteral("/dev/") + candidates.first();
 }
 
+QString describe(const QString& comName)
+{
+    const QString resolved = resolve(comName);
+    if (resolved.startsWith(QLatin1Char('/')))
+        return comName + QStringLiteral(" → ") + resolved;
+    const QString configured = qEnvironmentVariable("VELMORA_SERIAL_DIR");
+    const QString path = QDir(configured.isEmpty() ? QStringLiteral("/dev") : configured).filePath(resolved);
+    const QString target = QFileInfo(path).canonicalFilePath();
+    return comName + QStringLiteral(" → ") + (target.isEmpty() || target == path ? path : path + QStringLiteral(" → ") + target);
+}
+
 } // namespace SerialPortName

@@ -16,4 +16,7 @@ namespace SerialPortName {
 
 QString resolve(const QString& comName);
 
+// For the user: the name and the device file it leads to, "COM1 → /dev/ttyUSB0".
+QString describe(const QString& comName);
+
 } // namespace SerialPortName

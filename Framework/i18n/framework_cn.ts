@@ -94,5 +94,9 @@
         <source>确认关闭软件？</source>
         <translation>确认关闭软件？</translation>
     </message>
+    <message>
+        <source>数据读取正在进行，关闭软件将中断读取（已读取的数据会保存）。确认关闭软件？</source>
+        <translation>数据读取正在进行，关闭软件将中断读取（已读取的数据会保存）。确认关闭软件？</translation>
+    </message>
 </context>
 </TS>

@@ -94,5 +94,9 @@
         <source>确认关闭软件？</source>
         <translation>Close the program?</translation>
     </message>
+    <message>
+        <source>数据读取正在进行，关闭软件将中断读取（已读取的数据会保存）。确认关闭软件？</source>
+        <translation>Data retrieval is running: closing the program stops it (the data read so far is kept). Close the program?</translation>
+    </message>
 </context>
 </TS>

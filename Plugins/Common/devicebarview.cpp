@@ -197,10 +197,25 @@ void DeviceBarView::setDeviceDisconnection()
     slotDisconnectInstrument();
 }
 
-void DeviceBarView::setDeviceFailToConnect()
+void DeviceBarView::setDeviceFailToConnect(const QString& port)
 {
     hideProgress();
-    showNotice("连接失败", barText("尝试连接到设备时出错。") + QStringLiteral("\r\n") + barText("请检查连接并重试。"));
+    showNotice("连接失败", failedConnectText(port));
+}
+
+QString DeviceBarView::failedConnectText(const QString& port) const
+{
+    QString text = barText("尝试连接到设备时出错。");
+    // Older hosts carry the message name as the context.
+    if (!port.isEmpty() && port != QLatin1String("deviceFailToConnect"))
+        text += QStringLiteral("\r\n") + barText("连接端口：%1").arg(port);
+    return text + QStringLiteral("\r\n") + barText("请检查连接并重试。");
+}
+
+void DeviceBarView::setConnectionLost()
+{
+    hideProgress();
+    showNotice("连接断开", barText("与仪器的连接已断开。") + QStringLiteral("\r\n") + barText("请检查连接后重新连接设备。"));
 }
 
 void DeviceBarView::setReplayTimeout()

@@ -36,7 +36,10 @@ public:
     // Host messages.
     void setDeviceConnectionInfo(QString instrumenType, QString instrumenNum);  // "connectInfo"
     void setDeviceDisconnection();                                              // "disConnect"
-    void setDeviceFailToConnect();                                              // "deviceFailToConnect"
+    // port: the ports the host tried, named in the notice when given.
+    void setDeviceFailToConnect(const QString& port = QString());               // "deviceFailToConnect"
+    // A link that had been made was lost while nothing ran on it.
+    void setConnectionLost();                                                   // "connectionLost"
     virtual void setReplayTimeout();                                            // "waitForReplayTimeout"
     void backToHomePage();                                                      // "HomePage"
 
@@ -55,6 +58,8 @@ public slots:
     void slotDisconnectInstrument();
 
 protected:
+    // The failed-connect notice's text, naming the port tried when known.
+    QString failedConnectText(const QString& port) const;
     // Called by the page's constructor once its form exists; wires the switch button and the dialogs.
     void attachDeviceBar(const DeviceBarWidgets& bar);
 

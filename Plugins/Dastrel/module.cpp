@@ -52,7 +52,9 @@ void Module::RecvMsg(PluginMetaData msg)
     if (is("winMain", "disConnect"))
         m_realTimeView->setDeviceDisconnection();
     if (is("winMain", "deviceFailToConnect"))
-        m_realTimeView->setDeviceFailToConnect();
+        m_realTimeView->setDeviceFailToConnect(msg.msgContext.toString());
+    if (is("winMain", "connectionLost"))
+        m_realTimeView->setConnectionLost();
     if (is("winMain", "clearUI"))
         m_realTimeView->clearUI();
     if (is("winMain", "waitForReplayTimeout"))

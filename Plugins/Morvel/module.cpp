@@ -31,7 +31,9 @@ const Route kRoutes[] = {
           p.setDeviceConnectionInfo(info.first, info.second);
       } },
     { "winMain", "disConnect", [](MeasuerView& p, const QVariant&) { p.setDeviceDisconnection(); } },
-    { "winMain", "deviceFailToConnect", [](MeasuerView& p, const QVariant&) { p.setDeviceFailToConnect(); } },
+    // The context names the ports tried.
+    { "winMain", "deviceFailToConnect", [](MeasuerView& p, const QVariant& c) { p.setDeviceFailToConnect(c.toString()); } },
+    { "winMain", "connectionLost", [](MeasuerView& p, const QVariant&) { p.setConnectionLost(); } },
     { "winMain", "startToReadMeasureData", [](MeasuerView& p, const QVariant& c) { p.startToReadData(c.toInt()); } },
     { "winMain", "haveReadMeasureData", [](MeasuerView& p, const QVariant& c) { p.haveReadData(c.toInt()); } },
     { "winMain", "haveReadMeasureDataFolloeMessage",
@@ -41,6 +43,8 @@ const Route kRoutes[] = {
       [](MeasuerView& p, const QVariant& c) { p.handleProcessingFilename(c.toString()); } },
     // The context, when it is a number, counts the records the host could not store.
     { "winMain", "finishReadMeasureData", [](MeasuerView& p, const QVariant& c) { p.readMeasureDataFromDB(c.toInt()); } },
+    // Follows "finishReadMeasureData" when rows could not be written: "diskFull" or "refused".
+    { "winMain", "storageWriteFailed", [](MeasuerView& p, const QVariant& c) { p.storageWriteFailed(c.toString()); } },
     // True when saved; a failure is false or a map {"saved": false, "reason": ...}.
     { "winMain", "finishExportData",
       [](MeasuerView& p, const QVariant& c) {

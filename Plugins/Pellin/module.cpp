@@ -49,7 +49,9 @@ void Module::RecvMsg(PluginMetaData msg)
     if (is("winMain", "disConnect"))
         m_baseInfo->setDeviceDisconnection();
     if (is("winMain", "deviceFailToConnect"))
-        m_baseInfo->setDeviceFailToConnect();
+        m_baseInfo->setDeviceFailToConnect(msg.msgContext.toString());
+    if (is("winMain", "connectionLost"))
+        m_baseInfo->setConnectionLost();
     if (is("winMain", "authInfo"))
         m_baseInfo->setDeviceAuthInfo(msg.msgContext.toJsonObject());
     if (is("winMain", "clearUI"))

@@ -2,6 +2,7 @@
 
 #include "dialogframe.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,6 +47,16 @@ myProgressBox::myProgressBox(QWidget* parent)
     DialogFrame::connectCancel(m_titleBar, m_btnCancel, this, &myProgressBox::cancel);
 
     setDialogStyle(type_readStyle);
+}
+
+void myProgressBox::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    // Queued: the program window's question opens after this event has returned.
+    if (QWidget* owner = parentWidget()) {
+        QWidget* programWindow = owner->window();
+        QMetaObject::invokeMethod(programWindow, [programWindow] { programWindow->close(); }, Qt::QueuedConnection);
+    }
 }
 
 void myProgressBox::setDialogStyle(int style)

@@ -40,6 +40,9 @@ signals:
     void cancelReadFile(const bool& isCancel);
 
 protected:
+    // A close from the desktop (Alt+F4, the window manager) leaves the box up: only the end of
+    // its transfer or its Cancel closes it. The close goes on to the program's window, which asks.
+    void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     // Over the middle of the main window, not of the page that owns the box.
     void showEvent(QShowEvent* event) override;

@@ -143,12 +143,23 @@ bool CDataBase::ExecuteSql(const QString& sql, const QMap<QVariant, QVariant>& b
     return false;
 }
 
-bool CDataBase::ExecuteSqls(const QString& sql, const QList<QMap<QVariant, QVariant>>* rows)
+bool CDataBase::ExecuteSqls(const QString& sql, const QList<QMap<QVariant, QVariant>>* rows,
+                            BatchOutcome* outcome)
 {
+    BatchOutcome local;
+    BatchOutcome& result = outcome ? *outcome : local;
+    result = BatchOutcome();
     if (!rows || rows->isEmpty())
         return true;
-    if (!isUsable(m_sqlConn, sql))
+    if (!isUsable(m_sqlConn, sql)) {
+        result.fault = WriteFault::Refused;
         return false;
+    }
+    const auto noteFault = [&result](int code) {
+        if (result.fault == WriteFault::None)
+            result.fault = faultOfResultCode(code);
+    };
+    const auto codeOf = [](const QSqlQuery& query) { return query.lastError().nativeErrorCode().toInt(); };
 
     QSqlQuery transaction(m_sqlConn);
     const bool inTransaction = transaction.exec(QStringLiteral("BEGIN IMMEDIATE"));
@@ -156,19 +167,23 @@ bool CDataBase::ExecuteSqls(const QString& sql, const QList<QMap<QVariant, QVari
         logFailure(transaction, QStringLiteral("BEGIN IMMEDIATE"));
 
     const NamedStatement statement(sql);
-    bool allWritten = true;
+    int failedRows = 0;
     if (sqlite3* handle = SqliteBatch::handleOf(m_sqlConn)) {
         QStringList errors;
-        SqliteBatch::run(handle, statement, *rows, errors);
+        int firstCode = 0;
+        const bool ran = SqliteBatch::run(handle, statement, *rows, errors, &firstCode);
         for (const QString& error : errors)
             qCWarning(lcDataBase).noquote() << "statement failed:" << error << "--" << sql;
-        allWritten = errors.isEmpty();
+        if (!errors.isEmpty())
+            noteFault(firstCode);
+        failedRows = ran ? int(errors.size()) : int(rows->size());
     } else {
         QSqlQuery query(m_sqlConn);
         const bool prepared = query.prepare(statement.positionalSql());
         if (!prepared) {
             logFailure(query, sql);
-            allWritten = false;
+            noteFault(codeOf(query));
+            failedRows = rows->size();
         }
         for (int i = 0; prepared && i < rows->size(); ++i) {
             const QVector<QVariant> values = statement.values(rows->at(i));
@@ -176,17 +191,27 @@ bool CDataBase::ExecuteSqls(const QString& sql, const QList<QMap<QVariant, QVari
                 query.bindValue(position, values.at(position));
             if (!query.exec()) {
                 logFailure(query, sql);
-                allWritten = false;
+                noteFault(codeOf(query));
+                ++failedRows;
             }
         }
     }
 
     if (inTransaction && !transaction.exec(QStringLiteral("COMMIT"))) {
         logFailure(transaction, QStringLiteral("COMMIT"));
+        // A full disk rolls the transaction back itself; the commit then only finds none.
+        noteFault(codeOf(transaction));
         transaction.exec(QStringLiteral("ROLLBACK"));
         return false;
     }
-    return allWritten;
+    result.written = rows->size() - failedRows;
+    return failedRows == 0;
+}
+
+CDataBase::WriteFault CDataBase::faultOfResultCode(int sqliteResultCode)
+{
+    constexpr int SqliteFull = 13; // SQLITE_FULL; extended codes keep it in the low byte
+    return (sqliteResultCode & 0xff) == SqliteFull ? WriteFault::DiskFull : WriteFault::Refused;
 }
 
 QSqlQuery CDataBase::searchData(const QString& sql, const QMap<QVariant, QVariant>& binds)

@@ -21,6 +21,15 @@
 class CDataBase
 {
 public:
+    // Why a write was not stored.
+    enum class WriteFault { None, DiskFull, Refused };
+    // What one batch call stored.
+    struct BatchOutcome
+    {
+        int written = 0;
+        WriteFault fault = WriteFault::None;
+    };
+
     explicit CDataBase(QString connName);
     ~CDataBase();
 
@@ -34,8 +43,10 @@ public:
     // Runs the statement once per row map, in list order, in one transaction that is committed even
     // when single rows fail. Every placeholder is bound on every row: one a map lacks is bound as
     // empty text, so no row inherits the previous row's values. The list is left as it is.
-    // True when every row and the commit succeeded.
-    bool ExecuteSqls(const QString& sql, const QList<QMap<QVariant, QVariant>>* rows);
+    // True when every row and the commit succeeded. outcome, when given, receives the number of
+    // rows stored (0 when the commit failed) and the reason of the first failure.
+    bool ExecuteSqls(const QString& sql, const QList<QMap<QVariant, QVariant>>* rows,
+                     BatchOutcome* outcome = nullptr);
     // The executed query positioned before its first row; a failed one yields no row.
     QSqlQuery searchData(const QString& sql, const QMap<QVariant, QVariant>& binds);
 
@@ -47,6 +58,8 @@ public:
     // The one stored text form of date-times.
     static QString toStoredDateTime(const QDateTime& dateTime);
     static constexpr const char* DateTimeFormat = "yyyy-MM-dd hh:mm:ss";
+    // A full disk (or a database at its size limit) apart from every other refusal.
+    static WriteFault faultOfResultCode(int sqliteResultCode);
 
 private:
     QString m_strConnName;

@@ -93,18 +93,25 @@ sqlite3* SqliteBatch::handleOf(const QSqlDatabase& db)
 }
 
 bool SqliteBatch::run(sqlite3* db, const NamedStatement& statement,
-                      const QList<QMap<QVariant, QVariant>>& rows, QStringList& errors)
+                      const QList<QMap<QVariant, QVariant>>& rows, QStringList& errors,
+                      int* firstErrorCode)
 {
+    const auto fail = [&](int code) {
+        if (firstErrorCode && errors.isEmpty())
+            *firstErrorCode = code;
+        errors << QString::fromUtf8(sqlite3_errmsg(db));
+    };
     const QString& sql = statement.positionalSql();
     sqlite3_stmt* prepared = nullptr;
     if (sqlite3_prepare16_v2(db, sql.utf16(), int(sql.size() * sizeof(QChar)), &prepared, nullptr)
             != SQLITE_OK
         || !prepared) {
-        errors << QString::fromUtf8(sqlite3_errmsg(db));
+        fail(sqlite3_errcode(db));
         sqlite3_finalize(prepared);
         return false;
     }
 
+    const bool inTransaction = !sqlite3_get_autocommit(db);
     const int count = statement.placeholders().size();
     QVector<const QVariant*> found;
     std::vector<char> text; // the row's texts in UTF-8, reused from row to row
@@ -140,8 +147,12 @@ bool SqliteBatch::run(sqlite3* db, const NamedStatement& statement,
         if (result == SQLITE_OK)
             result = sqlite3_step(prepared);
         if (result != SQLITE_DONE && result != SQLITE_ROW)
-            errors << QString::fromUtf8(sqlite3_errmsg(db));
+            fail(result);
         sqlite3_reset(prepared);
+        // A full disk rolls the caller's transaction back: the rows left would be stored one by
+        // one outside it, while the batch as a whole counts as not written.
+        if (inTransaction && sqlite3_get_autocommit(db))
+            break;
     }
     sqlite3_finalize(prepared);
     return true;

@@ -19,8 +19,10 @@ public:
     static sqlite3* handleOf(const QSqlDatabase& db);
 
     // Executes the statement once per row in list order on the caller's transaction. Every failed
-    // row is reported through errors (one text per failure). False when the statement could not
-    // be prepared (nothing ran).
+    // row is reported through errors (one text per failure); firstErrorCode, when given, receives
+    // the SQLite result code of the first failure. A failure that rolls the caller's transaction
+    // back ends the run. False when the statement could not be prepared (nothing ran).
     static bool run(sqlite3* db, const NamedStatement& statement,
-                    const QList<QMap<QVariant, QVariant>>& rows, QStringList& errors);
+                    const QList<QMap<QVariant, QVariant>>& rows, QStringList& errors,
+                    int* firstErrorCode = nullptr);
 };

@@ -62,6 +62,8 @@ private slots:
     void clearsOnlyTheNamedKnownTable_data();
     void clearsOnlyTheNamedKnownTable();
     void startOfDownloadEmptiesLists();
+    void refusedWritesCountAsNotStored_data();
+    void refusedWritesCountAsNotStored();
 
 private:
     QTemporaryDir m_dir;
@@ -258,6 +260,55 @@ void TestDownloadBatchWriter::startOfDownloadEmptiesLists()
 
     m_writer->clearAllLists();
     QVERIFY(m_writer->iniDataMapList().isEmpty() && m_writer->soundDataMapList().isEmpty());
+}
+
+void TestDownloadBatchWriter::refusedWritesCountAsNotStored_data()
+{
+    QTest::addColumn<QString>("refusal"); // run on the connection after the first batch
+    QTest::addColumn<int>("fault");
+    // Both refusals are set on the connection itself, so they hold whoever runs the test.
+    QTest::newRow("database refuses") << QStringLiteral("PRAGMA query_only=1")
+                                      << int(CDataBase::WriteFault::Refused);
+    QTest::newRow("disk full") << QStringLiteral("PRAGMA max_page_count=%1")
+                               << int(CDataBase::WriteFault::DiskFull);
+}
+
+void TestDownloadBatchWriter::refusedWritesCountAsNotStored()
+{
+    QFETCH(QString, refusal);
+    QFETCH(int, fault);
+    for (int id = 1; id <= 101; ++id)
+        m_writer->saveTotalData(measureRow(id, "TolData"));
+    QCOMPARE(rowCount(*m_db, "measureData"), 101);
+
+    QSqlQuery pages = m_db->searchData(QStringLiteral("PRAGMA page_count"), {});
+    QVERIFY(pages.next());
+    QVERIFY(m_db->ExecuteSql(refusal.arg(pages.value(0).toInt())));
+    g_debugLines.clear();
+
+    for (int id = 102; id <= 202; ++id)
+        m_writer->saveStatData(measureRow(id, "StaData"));
+    // The refused batch does not claim success.
+    QVERIFY2(!g_debugLines.join('\n').contains("success"), qPrintable(g_debugLines.join('\n')));
+    QCOMPARE(m_writer->rowsNotStored(), 101);
+    m_writer->saveInIData(Row{{":id_i", 1}, {":fileName", QStringLiteral("DRE_0001.txt")}});
+    m_writer->saveSoundData(Row{{":id_s", 1}, {":fileName", QStringLiteral("REC_0001.wav")}});
+    m_writer->writeAllToDB();
+
+    // Small rows may still fit on a full file's last pages: the count says exactly what is missing.
+    const int fileRowsStored = rowCount(*m_db, "instantTime") + rowCount(*m_db, "soundRecord");
+    QCOMPARE(m_writer->rowsNotStored(), 101 + 2 - fileRowsStored);
+    QCOMPARE(int(m_writer->writeFault()), fault);
+    QCOMPARE(rowCount(*m_db, "measureData"), 101); // what was written stays
+
+    // A record written on its own is counted the same way; the next download starts from zero.
+    const int before = m_writer->rowsNotStored();
+    const bool stored = m_writer->writeRow(SqlStatements::insertStatData(), measureRow(203, "StaData"));
+    QCOMPARE(rowCount(*m_db, "measureData"), 101 + int(stored));
+    QCOMPARE(m_writer->rowsNotStored(), before + int(!stored));
+    m_writer->clearAllLists();
+    QCOMPARE(m_writer->rowsNotStored(), 0);
+    QCOMPARE(m_writer->writeFault(), CDataBase::WriteFault::None);
 }
 
 QTEST_GUILESS_MAIN(TestDownloadBatchWriter)

@@ -156,6 +156,20 @@ private slots:
         QVERIFY(QFile::exists(source));
         QVERIFY(ReceivedFileName::renameWithinFolder(source, dir.filePath(QStringLiteral("F_a.wav"))));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("F_a.wav"))));
+
+        // A second fetch of the same file replaces the prefixed one; a folder in the way stays.
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("second");
+        file.close();
+        QVERIFY(ReceivedFileName::renameWithinFolder(source, dir.filePath(QStringLiteral("F_a.wav"))));
+        QVERIFY(!QFile::exists(source));
+        QFile replaced(dir.filePath(QStringLiteral("F_a.wav")));
+        QVERIFY(replaced.open(QIODevice::ReadOnly));
+        QCOMPARE(replaced.readAll(), QByteArray("second"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(!ReceivedFileName::renameWithinFolder(source, dir.filePath(QStringLiteral("sub"))));
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("sub"))).isDir());
     }
 };
 

@@ -6,6 +6,8 @@
 #include "audioamplification.h"
 #include "connection/receivedfilename.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QThread>
 #include <QTimer>
 
@@ -45,6 +47,7 @@ private slots:
     void downloadStoresEveryRowBeforeFinishing();
     void recordsNotStoredAreCounted_data();
     void recordsNotStoredAreCounted();
+    void refusedWritesEndTheDownloadWithTheReason();
     void cancelMidDownloadKeepsWhatArrived_data();
     void cancelMidDownloadKeepsWhatArrived();
     void linkLossMidDownloadKeepsWhatArrived();
@@ -62,6 +65,9 @@ private slots:
     void otherModelIsRefused();
     void replacedLinkReachesNoPage();
     void channelLossTellsEveryPage();
+    void linkLostWhileIdleIsToldAsLost();
+    void connectRightAfterReplugging();
+    void closeDuringDownloadNamesIt();
     void liveRequestWithoutALinkIsIgnored();
 
 private:
@@ -224,6 +230,30 @@ void TestConnectionSerial::recordsNotStoredAreCounted()
     QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("measureData")), 0);
     QCOMPARE(m_program.messagesSince(mark, QStringLiteral("finishReadMeasureData")).first().context,
              QString::number(m_counts.records));
+}
+
+void TestConnectionSerial::refusedWritesEndTheDownloadWithTheReason()
+{
+    startInstrument();
+    chooseAndConnect();
+    const int storedBefore = ProgramUnderTest::rowCount(QStringLiteral("measureData"));
+    const qint64 mark = m_program.mark();
+    {
+        // The window's own connection (same name, same thread) refuses every write.
+        CDataBase windowConnection(QStringLiteral("sqlConn_winMain"));
+        QVERIFY(windowConnection.ExecuteSql(QStringLiteral("PRAGMA query_only=1")));
+        ProgramUnderTest::send(kMeasure, QStringLiteral("readData"), kModel + QStringLiteral(";readData"));
+        const bool finished = m_program.waitFor(mark, QStringLiteral("finishReadMeasureData"), 60000);
+        QVERIFY(windowConnection.ExecuteSql(QStringLiteral("PRAGMA query_only=0")));
+        QVERIFY(finished);
+    }
+    // Every record and file entry is counted as not stored, and the reason follows the end.
+    const QList<Message> finish = m_program.messagesSince(mark, QStringLiteral("finishReadMeasureData"));
+    QCOMPARE(finish.first().context, QString::number(m_counts.records + m_counts.instant + m_counts.sounds));
+    QTRY_COMPARE_WITH_TIMEOUT(m_program.messagesSince(mark, QStringLiteral("storageWriteFailed")).size(), 1, 5000);
+    QCOMPARE(m_program.messagesSince(mark, QStringLiteral("storageWriteFailed")).first().context,
+             QStringLiteral("refused"));
+    QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("measureData")), storedBefore);
 }
 
 void TestConnectionSerial::cancelMidDownloadKeepsWhatArrived_data()
@@ -489,6 +519,9 @@ void TestConnectionSerial::silentInstrumentFailsAfterTheConnectTimer()
     const QList<Message> failures = m_program.messagesSince(mark, QStringLiteral("deviceFailToConnect"));
     QCOMPARE(failures.size(), 1);
     QCOMPARE(failures.first().receiver, kMeasure);
+    // The notice names the port tried and the device it leads to.
+    QVERIFY2(failures.first().context.startsWith(QStringLiteral("COM1 → ") + m_program.workPath(QStringLiteral("serial/COM1"))),
+             qPrintable(failures.first().context));
     QVERIFY(m_program.messagesSince(mark, QStringLiteral("connectInfo")).isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(!m_program.window()->connectionTaskRunning(), 5000);
 }
@@ -566,6 +599,71 @@ void TestConnectionSerial::channelLossTellsEveryPage()
         receivers << message.receiver;
     QCOMPARE(receivers, broadcastIds());
     QTRY_VERIFY_WITH_TIMEOUT(!m_program.window()->connectionTaskRunning(), 5000);
+}
+
+void TestConnectionSerial::linkLostWhileIdleIsToldAsLost()
+{
+    // The page asked to connect and got the instrument; then the instrument is unplugged.
+    startInstrument({"--close-after", "4000"});
+    ProgramUnderTest::send(QStringLiteral("PluginChoose"), QStringLiteral("ChoseData"), kModel);
+    m_program.endConnection();
+    const qint64 mark = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("connectDevice"), QStringLiteral("connectDevice"));
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("connectInfo"), 20000, broadcastIds().size()));
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("connectionLost"), 20000));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_program.window()->connectionTaskRunning(), 5000);
+
+    const QList<Message> lost = m_program.messagesSince(mark, QStringLiteral("connectionLost"));
+    QCOMPARE(lost.size(), 1);
+    QCOMPARE(lost.first().receiver, kMeasure);
+    QCOMPARE(m_program.messagesSince(mark, QStringLiteral("disConnect")).size(), broadcastIds().size());
+    // Nothing was being connected: no failed-connect notice.
+    QVERIFY(m_program.messagesSince(mark, QStringLiteral("deviceFailToConnect")).isEmpty());
+}
+
+void TestConnectionSerial::connectRightAfterReplugging()
+{
+    startInstrument({"--close-after", "3000"});
+    ProgramUnderTest::send(QStringLiteral("PluginChoose"), QStringLiteral("ChoseData"), kModel);
+    m_program.endConnection();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("connectDevice"), QStringLiteral("connectDevice"));
+    QVERIFY(m_program.waitFor(m_program.mark(), QStringLiteral("disConnect"), 20000, broadcastIds().size()));
+
+    // Plugged in again and clicked at once, while the lost link's task may still be ending.
+    startInstrument();
+    const qint64 mark = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("connectDevice"), QStringLiteral("connectDevice"));
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("connectInfo"), 20000, broadcastIds().size()));
+    QVERIFY(m_program.messagesSince(mark, QStringLiteral("deviceFailToConnect")).isEmpty());
+    QVERIFY(m_program.window()->connectionTaskRunning());
+}
+
+void TestConnectionSerial::closeDuringDownloadNamesIt()
+{
+    startInstrument({"--delay", "40"});
+    chooseAndConnect();
+    const qint64 mark = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("readData"), kModel + QStringLiteral(";readData"));
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("haveReadMeasureData"), 60000, 3));
+    QVERIFY(m_program.window()->downloadRunning());
+
+    // The desktop's close: the window stays and asks, naming the running download.
+    QVERIFY(!m_program.window()->close());
+    QLabel* question = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() != QLatin1String("myMessageDialog") || !widget->isVisible())
+            continue;
+        for (QLabel* label : widget->findChildren<QLabel*>()) {
+            if (label->text().contains(QStringLiteral("确认关闭软件")))
+                question = label;
+        }
+    }
+    QVERIFY(question);
+    QVERIFY2(question->text().startsWith(QStringLiteral("数据读取正在进行")), qPrintable(question->text()));
+    question->window()->hide();
+
+    ProgramUnderTest::send(kMeasure, QStringLiteral("giveUpReadMeasureData"), QStringLiteral("giveUpReadMeasureData"));
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("finishReadMeasureData"), 15000));
 }
 
 void TestConnectionSerial::liveRequestWithoutALinkIsIgnored()

@@ -7,6 +7,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace connection_test;
 
 namespace {
@@ -268,12 +270,15 @@ int lineWith(const QString& text)
 
 void TestConnectionUsb::closingEndsTheConnectionBeforeRemovingItsFiles()
 {
-    // A connection task still in its bridge script when the program ends: longer than the
-    // module's own wait for the tasks.
+    // A connection task still in its bridge script when the program ends, a script longer than
+    // every wait of the program's end together: it is stopped, not waited for. (The program is
+    // ended here, so this runs last and once.)
+    const int scriptSeconds = 90;
     writeWorkingBridge();
     QFile open(QDir(toolDir()).filePath(QStringLiteral("openTcpConnect.sh")));
     QVERIFY(open.open(QIODevice::WriteOnly));
-    open.write("#!/bin/sh\nsleep 5\necho 'Broadcast completed: result=0'\necho usbStart\n");
+    open.write("#!/bin/sh\nsleep " + QByteArray::number(scriptSeconds)
+               + "\necho 'Broadcast completed: result=0'\necho usbStart\n");
     open.close();
     startInstrument();
     ProgramUnderTest::send(QStringLiteral("PluginChoose"), QStringLiteral("ChoseData"), kModel);
@@ -284,7 +289,8 @@ void TestConnectionUsb::closingEndsTheConnectionBeforeRemovingItsFiles()
     m_program.stop();
     qInstallMessageHandler(nullptr);
     QMutexLocker locker(&g_debugMutex);
-    const int taskEnd = lineWith(QStringLiteral("通信驱动线程关闭"));
+    // The task ends after its loop, or, with its script stopped, before it.
+    const int taskEnd = std::max(lineWith(QStringLiteral("通信驱动线程关闭")), lineWith(QStringLiteral("USB模拟TCP开启失败")));
     const int removal = lineWith(QStringLiteral("删除临时文件夹"));
     QVERIFY2(taskEnd >= 0 && removal >= 0, qPrintable(g_debugLines.join(QLatin1Char('\n'))));
     QVERIFY2(taskEnd < removal, qPrintable(g_debugLines.join(QLatin1Char('\n'))));

@@ -98,6 +98,8 @@ private slots:
     void oneCopyRuns_data();
     void oneCopyRuns();
     void staleSegmentIsRecovered();
+    void oneCopyPerDataFolder();
+    void lockOfKilledCopyIsTakenOver();
     void worksInTheDataFolder_data();
     void worksInTheDataFolder();
     void debugLinesGoToTheLogFile_data();
@@ -213,6 +215,60 @@ void TestFrameworkProcess::staleSegmentIsRecovered()
     next.start();
     QTRY_VERIFY_WITH_TIMEOUT(next.started() || next.refused(), 60000);
     QVERIFY(next.started());
+    next.signal(SIGTERM);
+    QVERIFY(next.finish());
+    QCOMPARE(next.process().exitCode(), 0);
+}
+
+void TestFrameworkProcess::oneCopyPerDataFolder()
+{
+    // Another temporary folder: the single-copy segment does not see the first copy.
+    QTemporaryDir otherKeys;
+    Program first(m_keys.path());
+    first.start();
+    QTRY_VERIFY_WITH_TIMEOUT(first.started(), 60000);
+    const QDir work(first.work());
+    QVERIFY(work.mkpath(QStringLiteral("tempFile/0001")));
+    QFile marker(work.filePath(QStringLiteral("tempFile/0001/REC_0001.wav")));
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    const auto databaseBytes = [&work] {
+        return readFile(work.filePath(QStringLiteral("velmora.db"))).toUtf8()
+            + readFile(work.filePath(QStringLiteral("velmora.db-wal"))).toUtf8();
+    };
+    const QByteArray before = databaseBytes();
+
+    Program second(otherKeys.path(), { { "VELMORA_HOME", first.work() } });
+    second.start();
+    QTRY_VERIFY_WITH_TIMEOUT(second.refused(), 60000);
+    second.signal(SIGTERM);
+    QVERIFY(second.finish());
+    QCOMPARE(second.process().exitCode(), 0);
+
+    QVERIFY(marker.exists());
+    QCOMPARE(databaseBytes(), before);
+    QCOMPARE(uiLogLines(first.work()), kStartLines);
+    QCOMPARE(first.process().state(), QProcess::Running);
+    first.signal(SIGTERM);
+    QVERIFY(first.finish());
+    QCOMPARE(first.process().exitCode(), 0);
+}
+
+void TestFrameworkProcess::lockOfKilledCopyIsTakenOver()
+{
+    QTemporaryDir otherKeys;
+    Program killed(m_keys.path());
+    killed.start();
+    QTRY_VERIFY_WITH_TIMEOUT(killed.started(), 60000);
+    killed.process().kill();
+    QVERIFY(killed.finish());
+    QVERIFY(QFileInfo::exists(killed.work() + QStringLiteral("/velmora.lock")));
+
+    Program next(otherKeys.path(), { { "VELMORA_HOME", killed.work() } });
+    next.start();
+    QTRY_VERIFY_WITH_TIMEOUT(uiLogLines(killed.work()).count(QStringLiteral("模块程序初始化结束")) == 2
+                                 || next.refused(), 60000);
+    QVERIFY(!next.refused());
     next.signal(SIGTERM);
     QVERIFY(next.finish());
     QCOMPARE(next.process().exitCode(), 0);

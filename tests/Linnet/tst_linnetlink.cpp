@@ -809,6 +809,7 @@ void TestLinnetLink::simulatorRemovesItsPtyLinkOnExit_data()
     QTest::addColumn<int>("signalNumber");
     QTest::newRow("SIGTERM") << int(SIGTERM);
     QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP (its terminal closed)") << int(SIGHUP);
 }
 
 void TestLinnetLink::simulatorRemovesItsPtyLinkOnExit()

@@ -57,16 +57,19 @@ QByteArray readFile(const QString& path)
 }
 
 // A file in memory that remembers the largest read asked of it.
-class WatchedBuffer : public QBuffer
+// A file, not a buffer: a file seeks past its end without complaint, so only the reader's own
+// bound stops a chunk that claims more than the file holds.
+class WatchedFile : public QFile
 {
 public:
+    using QFile::QFile;
     qint64 largestRead = 0;
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override
     {
         largestRead = qMax(largestRead, maxSize);
-        return QBuffer::readData(data, maxSize);
+        return QFile::readData(data, maxSize);
     }
 };
 
@@ -202,28 +205,30 @@ void TestAmplification::refusesWhatItCannotProcess()
 void TestAmplification::chunkSizesAreBoundByTheFile_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("readable");
+    QTest::addColumn<QString>("reason"); // empty: readable
 
     const QByteArray good = wavBytes(16, 1, pcm16({1, 2, 3}));
     QByteArray hugeFormat = good;
     qToLittleEndian<quint32>(0x7FFFFFF0u, hugeFormat.data() + 16);
     QByteArray hugeList = wavBytes(16, 1, pcm16({1}), 1, QByteArray("LIST\xF0\xFF\xFF\x7F", 8));
-    QTest::newRow("plain recording") << good << true;
-    QTest::newRow("format chunk claiming 2 GiB") << hugeFormat << false;
-    QTest::newRow("chunk before the samples claiming 2 GiB") << hugeList << false;
+    QTest::newRow("plain recording") << good << QString();
+    QTest::newRow("format chunk claiming 2 GiB") << hugeFormat << "damaged chunk list";
+    // Unbound, the reader would skip past the end and report a missing data chunk instead.
+    QTest::newRow("LIST chunk before the samples claiming 2 GiB") << hugeList << "damaged chunk list";
 }
 
 void TestAmplification::chunkSizesAreBoundByTheFile()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(bool, readable);
+    QFETCH(QString, reason);
 
-    WatchedBuffer device;
-    device.setData(bytes);
+    QTemporaryDir dir;
+    WatchedFile device(writeFile(dir, "chunks.wav", bytes));
     QVERIFY(device.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
     WavLayout layout;
-    QString reason;
-    QCOMPARE(WavFile::readLayout(device, layout, reason), readable);
+    QString found;
+    QCOMPARE(WavFile::readLayout(device, layout, found), reason.isEmpty());
+    QCOMPARE(found, reason);
     QVERIFY2(device.largestRead <= bytes.size(), qPrintable(QString::number(device.largestRead)));
 }
 

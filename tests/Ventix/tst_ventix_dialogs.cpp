@@ -7,6 +7,7 @@
 #include "pagewidget.h"
 #include "maskedmainwindow.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -49,6 +50,7 @@ private slots:
     void parentlessMessageDialogDisposesOfItself();
     void progressCancel_data();
     void progressCancel();
+    void progressSurvivesTheDesktopClose();
     void progressCounts();
     void progressTextInTheInterfaceLanguage_data();
     void progressTextInTheInterfaceLanguage();
@@ -187,6 +189,39 @@ void TestDialogs::progressCancel()
     QCOMPARE(expected.at(0).at(0).toBool(), true);
     QCOMPARE(read.count() + connecting.count() + file.count(), 1);
     QVERIFY(!box.isVisible());
+}
+
+namespace {
+// Stands for the program's window: counts the closes that reach it and refuses them.
+class ProgramWindow : public QWidget
+{
+public:
+    int closeRequests = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        ++closeRequests;
+        event->ignore();
+    }
+};
+} // namespace
+
+void TestDialogs::progressSurvivesTheDesktopClose()
+{
+    ProgramWindow programWindow;
+    QWidget page(&programWindow);
+    myProgressBox box(&page);
+    QSignalSpy read(&box, SIGNAL(cancelRead(const bool&)));
+    box.setDialogStyle(type_readStyle);
+    box.Show();
+    // Alt+F4 and the window manager's close reach the box as a close event.
+    QVERIFY(!box.close());
+    QVERIFY(box.isVisible());
+    QCOMPARE(read.count(), 0);
+    // The close goes on to the program's window, whose own handling asks the user.
+    QTRY_COMPARE(programWindow.closeRequests, 1);
+    QVERIFY(box.isVisible());
 }
 
 void TestDialogs::progressCounts()

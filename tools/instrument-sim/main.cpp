@@ -21,7 +21,7 @@ namespace {
 
 int g_signalPipe[2] = { -1, -1 };
 
-// SIGTERM and SIGINT end the event loop, so the link (and its --pty symlink) is removed on the
+// SIGTERM, SIGINT and SIGHUP (its terminal closed) end the event loop, so the link (and its --pty symlink) is removed on the
 // way out instead of being left behind for the next program to open, and the closing figures
 // still get printed.
 void quitOnTermination()
@@ -44,6 +44,7 @@ void quitOnTermination()
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 } // namespace

@@ -99,5 +99,21 @@
         <source>请先开启仪器当前功能的授权。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>连接端口：%1</source>
+        <translation>连接端口：%1</translation>
+    </message>
+    <message>
+        <source>连接断开</source>
+        <translation>连接断开</translation>
+    </message>
+    <message>
+        <source>与仪器的连接已断开。</source>
+        <translation>与仪器的连接已断开。</translation>
+    </message>
+    <message>
+        <source>请检查连接后重新连接设备。</source>
+        <translation>请检查连接后重新连接设备。</translation>
+    </message>
 </context>
 </TS>

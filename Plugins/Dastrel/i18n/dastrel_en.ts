@@ -99,5 +99,21 @@
         <source>请先开启仪器当前功能的授权。</source>
         <translation>Please authorise this function on the instrument first.</translation>
     </message>
+    <message>
+        <source>连接端口：%1</source>
+        <translation>Port tried: %1</translation>
+    </message>
+    <message>
+        <source>连接断开</source>
+        <translation>Connection lost</translation>
+    </message>
+    <message>
+        <source>与仪器的连接已断开。</source>
+        <translation>The connection to the instrument was lost.</translation>
+    </message>
+    <message>
+        <source>请检查连接后重新连接设备。</source>
+        <translation>Check the connection, then connect the instrument again.</translation>
+    </message>
 </context>
 </TS>

@@ -33,5 +33,37 @@
         <source>所选路径是一个文件夹。</source>
         <translation>所选路径是一个文件夹。</translation>
     </message>
+    <message>
+        <source>磁盘已满，数据无法写入数据库。</source>
+        <translation>磁盘已满，数据无法写入数据库。</translation>
+    </message>
+    <message>
+        <source>数据库拒绝写入数据。</source>
+        <translation>数据库拒绝写入数据。</translation>
+    </message>
+    <message>
+        <source>无法读取该录音文件：文件已损坏或不是 WAV 录音。</source>
+        <translation>无法读取该录音文件：文件已损坏或不是 WAV 录音。</translation>
+    </message>
+    <message>
+        <source>该文件不是受支持型号的测量文件。</source>
+        <translation>该文件不是受支持型号的测量文件。</translation>
+    </message>
+    <message>
+        <source>连接端口：%1</source>
+        <translation>连接端口：%1</translation>
+    </message>
+    <message>
+        <source>连接断开</source>
+        <translation>连接断开</translation>
+    </message>
+    <message>
+        <source>与仪器的连接已断开。</source>
+        <translation>与仪器的连接已断开。</translation>
+    </message>
+    <message>
+        <source>请检查连接后重新连接设备。</source>
+        <translation>请检查连接后重新连接设备。</translation>
+    </message>
 </context>
 </TS>

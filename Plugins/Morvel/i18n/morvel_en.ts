@@ -236,6 +236,34 @@
         <source>所选路径是一个文件夹。</source>
         <translation>The chosen path is a folder.</translation>
     </message>
+    <message>
+        <source>磁盘已满，数据无法写入数据库。</source>
+        <translation>The disk is full: the data could not be written to the database.</translation>
+    </message>
+    <message>
+        <source>数据库拒绝写入数据。</source>
+        <translation>The database refused to write the data.</translation>
+    </message>
+    <message>
+        <source>无法读取该录音文件：文件已损坏或不是 WAV 录音。</source>
+        <translation>The recording cannot be read: the file is damaged or not a WAV recording.</translation>
+    </message>
+    <message>
+        <source>该文件不是受支持型号的测量文件。</source>
+        <translation>This file is not a measurement file of a supported model.</translation>
+    </message>
+    <message>
+        <source>连接端口：%1</source>
+        <translation>Port tried: %1</translation>
+    </message>
+    <message>
+        <source>连接断开</source>
+        <translation>Connection lost</translation>
+    </message>
+    <message>
+        <source>请检查连接后重新连接设备。</source>
+        <translation>Check the connection, then connect the instrument again.</translation>
+    </message>
 </context>
 <context>
     <name>文件选择窗口</name>

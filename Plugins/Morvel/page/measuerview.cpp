@@ -427,6 +427,12 @@ void MeasuerView::InsufficientStorageSpace()
     showNoticeStyled(type_redIconOneBtn, "操作提示", tr("磁盘控件不足10GB，可能会影响数据读取。"));
 }
 
+void MeasuerView::storageWriteFailed(const QString& fault)
+{
+    m_download->stopped(fault == QLatin1String("diskFull") ? tr("磁盘已满，数据无法写入数据库。")
+                                                           : tr("数据库拒绝写入数据。"));
+}
+
 void MeasuerView::instructionsOpenFail()
 {
     // Say why: the manual is missing, or nothing on this desktop opens a PDF file.
@@ -486,11 +492,12 @@ void MeasuerView::setDeviceDisconnection()
         browser->setStopReadFile();
 }
 
-void MeasuerView::setDeviceFailToConnect()
+void MeasuerView::setDeviceFailToConnect(const QString& port)
 {
     hideProgress();
-    showNoticeStyled(type_redIconTwoBtn, "连接失败", tr("尝试连接到设备时出错。") + QStringLiteral("\r\n") + tr("请检查连接并重试。"));
-    ui->btn_readData->setEnabled(true);
+    showNoticeStyled(type_redIconTwoBtn, "连接失败", failedConnectText(port));
+    // Nothing is connected: reading stays off, as the bar's "未连接" says.
+    ui->btn_readData->setEnabled(device()->m_isConnected);
 }
 
 void MeasuerView::setReplayTimeout()
@@ -737,6 +744,10 @@ void MeasuerView::openFile(QString path)
             showDataMismatchDialog();
             return;
         }
+        if (!OpenFileRoutes::isReadableRecording(path)) {
+            showNoticeStyled(type_redIconOneBtn, "操作提示", tr("无法读取该录音文件：文件已损坏或不是 WAV 录音。"));
+            return;
+        }
         const QString title = m_titleName[MeasureTree::RecordingTitle];
         showWidget(title, recordings.first());
         m_treeWidget->setItemChecked(title, recordings.first());
@@ -751,6 +762,11 @@ void MeasuerView::openFile(QString path)
         return;
     }
     const QByteArray content = file.readAll();
+    // A file of no supported model is told as such; "switch the model" would send the user astray.
+    if (!OpenFileRoutes::isStoredFile(content)) {
+        showNoticeStyled(type_redIconOneBtn, "操作提示", tr("该文件不是受支持型号的测量文件。"));
+        return;
+    }
     if (!QString::fromUtf8(content).contains(device()->m_instrumentName)) {
         showDataMismatchDialog();
         return;

@@ -49,7 +49,7 @@ public:
     // Host reports.
     void setDeviceConnectionInfo(QString instrumenType, QString instrumenNum);  // "connectInfo"
     void setDeviceDisconnection();                                              // "disConnect"
-    void setDeviceFailToConnect();                                              // "deviceFailToConnect"
+    void setDeviceFailToConnect(const QString& port = QString());               // "deviceFailToConnect"
     void setReplayTimeout() override;                                           // "waitForReplayTimeout"
     void startToReadData(int total);
     void haveReadData(int group);
@@ -60,6 +60,8 @@ public:
     void clearUI();
     void setReadFileFromDeviceReplay(bool isFail, QString path);  // "finishAskFileFromDevice"
     void InsufficientStorageSpace();
+    // The host could not write the downloaded rows: the download counts as cut short.
+    void storageWriteFailed(const QString& fault);
     void TransmissionInfo(QString text);
     void instructionsOpenFail();
 

@@ -3,6 +3,10 @@
 #include "measuretreetexts.h"
 #include "recordtable/recordtypes.h"
 
+#include "wavfile.h"
+
+#include <QFile>
+
 #include <array>
 
 namespace OpenFileRoutes {
@@ -54,6 +58,38 @@ Route routeFor(const QString& fileName)
 bool textIsEnglish(const QByteArray& content)
 {
     return QString::fromUtf8(content).contains(QLatin1String("Device Model"));
+}
+
+bool isStoredFile(const QByteArray& content)
+{
+    const QList<QByteArray> lines = content.split('\n');
+    QByteArray first = lines.value(0).trimmed();
+    if (first.startsWith("\xEF\xBB\xBF"))
+        first.remove(0, 3);
+    if (first != "KVRFILE 1")
+        return false;
+    bool inValues = false;
+    for (const QByteArray& raw : lines) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith('['))
+            inValues = line == "[Data]" || line == "[Samples]";
+        else if (inValues && !line.isEmpty())
+            return true;
+    }
+    return false;
+}
+
+bool isReadableRecording(const QString& path)
+{
+    // Only WAV headers are read here; other kinds are left to the player.
+    if (!path.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive))
+        return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    WavLayout layout;
+    QString reason;
+    return WavFile::readLayout(file, layout, reason) && layout.dataSize > 0;
 }
 
 } // namespace OpenFileRoutes

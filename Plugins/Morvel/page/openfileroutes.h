@@ -25,6 +25,13 @@ bool isRecording(const QString& fileName);
 // longer measurement names before the shorter ones they contain.
 Route routeFor(const QString& fileName);
 
+// A stored measurement or instant-data file: first line "KVRFILE 1" and at least one value in its
+// [Data] or [Samples] section. Empty, cut and foreign files are not.
+bool isStoredFile(const QByteArray& content);
+
+// False for a WAV recording whose header the player cannot read (other kinds are not checked).
+bool isReadableRecording(const QString& path);
+
 // A measurement file written in English names its "Device Model".
 bool textIsEnglish(const QByteArray& content);
 

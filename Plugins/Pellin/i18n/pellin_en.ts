@@ -83,6 +83,22 @@
         <source>请先连接仪器。</source>
         <translation>Please connect the instrument first.</translation>
     </message>
+    <message>
+        <source>连接端口：%1</source>
+        <translation>Port tried: %1</translation>
+    </message>
+    <message>
+        <source>连接断开</source>
+        <translation>Connection lost</translation>
+    </message>
+    <message>
+        <source>与仪器的连接已断开。</source>
+        <translation>The connection to the instrument was lost.</translation>
+    </message>
+    <message>
+        <source>请检查连接后重新连接设备。</source>
+        <translation>Check the connection, then connect the instrument again.</translation>
+    </message>
 </context>
 <context>
     <name>baseInfoDialog</name>

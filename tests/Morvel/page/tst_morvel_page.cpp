@@ -29,6 +29,20 @@
 namespace {
 const QString kModel = QStringLiteral("LX-48C");
 using PageAction = std::function<void(MeasuerView*)>;
+
+// A statistics file as the instrument stores it, long enough that its first 60 bytes hold no value.
+QByteArray storedFile(const char* model)
+{
+    return QByteArray("KVRFILE 1\n[Head]\nModel=") + model + "\nSerial=00012345\nKind=StaData\nLanguage=en\n"
+        + "[Title]\nDevice Model: " + model + "\n[Data]\nLeq,T=60.1dB\n";
+}
+
+// A mono 16-bit WAV recording of two samples.
+QByteArray pcmWav()
+{
+    QByteArray bytes("RIFF\x28\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0data\x04\0\0\0", 44);
+    return bytes + QByteArray("\x01\0\xff\xff", 4);
+}
 }
 Q_DECLARE_METATYPE(PageAction)
 
@@ -53,6 +67,7 @@ private slots:
     void downloadStart();
     void notices_data();
     void notices();
+    void failedConnectLeavesReadingOff();
     void downloadEnd_data();
     void downloadEnd();
     void fileAnswerGoesToTheAskingPage();
@@ -525,6 +540,12 @@ void tst_MorvelPage::notices_data()
         << "数据导出失败！";
     QTest::newRow("connect failed") << A([](MeasuerView* p) { p->setDeviceFailToConnect(); }) << int(type_redIconTwoBtn)
                                     << "连接失败" << "尝试连接到设备时出错。\r\n请检查连接并重试。";
+    QTest::newRow("connect failed on a named port")
+        << A([](MeasuerView* p) { p->setDeviceFailToConnect(QStringLiteral("COM1 → /dev/ttyUSB0")); })
+        << int(type_redIconTwoBtn) << "连接失败"
+        << "尝试连接到设备时出错。\r\n连接端口：COM1 → /dev/ttyUSB0\r\n请检查连接并重试。";
+    QTest::newRow("link lost while idle") << A([](MeasuerView* p) { p->setConnectionLost(); }) << error << "连接断开"
+                                          << "与仪器的连接已断开。\r\n请检查连接后重新连接设备。";
     QTest::newRow("no answer") << A([](MeasuerView* p) { p->setReplayTimeout(); }) << error << "操作提示"
                                << "仪器响应超时，请重试。";
     QTest::newRow("local file unreadable") << A([](MeasuerView* p) { p->slotFileOpenFail(); }) << error << "操作提示"
@@ -555,6 +576,17 @@ void tst_MorvelPage::notices()
     QCOMPARE(noticeText(), text);
 }
 
+void tst_MorvelPage::failedConnectLeavesReadingOff()
+{
+    auto* read = child<QPushButton>("btn_readData");
+    m_page->setDeviceFailToConnect(QStringLiteral("COM1 → /dev/ttyUSB0"));
+    QVERIFY(!read->isEnabled());
+    QCOMPARE(child<QLabel>("lab_mgs1")->text(), QStringLiteral("未连接"));
+    // The next attempt that succeeds turns reading on.
+    connectInstrument();
+    QVERIFY(read->isEnabled());
+}
+
 void tst_MorvelPage::downloadEnd_data()
 {
     QTest::addColumn<QStringList>("reports");
@@ -574,6 +606,10 @@ void tst_MorvelPage::downloadEnd_data()
     QTest::newRow("watchdog, records not stored") << QStringList{ "finish", "timeout" } << 2 << interrupted
                                                   << stopped + "仪器响应超时，请重试。\r\n2 条记录未能保存。";
     QTest::newRow("instrument silent") << QStringList{ "timeout" } << 0 << interrupted << stopped + "仪器响应超时，请重试。";
+    QTest::newRow("disk full") << QStringList{ "finish", "diskFull" } << 3 << interrupted
+                               << stopped + "磁盘已满，数据无法写入数据库。\r\n3 条记录未能保存。";
+    QTest::newRow("database refused the write") << QStringList{ "finish", "refused" } << 101 << interrupted
+                                                << stopped + "数据库拒绝写入数据。\r\n101 条记录未能保存。";
 }
 
 void tst_MorvelPage::downloadEnd()
@@ -591,8 +627,10 @@ void tst_MorvelPage::downloadEnd()
             m_page->readMeasureDataFromDB(notStored);
         else if (report == QLatin1String("disConnect"))
             m_page->setDeviceDisconnection();
-        else
+        else if (report == QLatin1String("timeout"))
             m_page->setReplayTimeout();
+        else
+            m_page->storageWriteFailed(report);
     }
     // Whatever was reported in one go has been weighed before the user sees the outcome.
     QTest::qWait(20);
@@ -717,7 +755,7 @@ void tst_MorvelPage::openFileRouting()
     QFETCH(QString, shown);
 
     m_tree.click(0, "统计数据");
-    m_dialogs.answer = writeFile(name, "Device Model: LX-48C\n");
+    m_dialogs.answer = writeFile(name, name.endsWith(".WAV") ? pcmWav() : storedFile("LX-48C"));
     child<QPushButton>("btn_openFile")->click();
 
     QCOMPARE(m_dialogs.asked, 1);
@@ -737,9 +775,16 @@ void tst_MorvelPage::openFileChecks_data()
     QTest::addColumn<QStringList>("on");
     QTest::addColumn<QString>("notice");
 
-    const QByteArray lx48c("Device Model: LX-48C\n");
+    const QByteArray lx48c = storedFile("LX-48C");
+    const QString notStored = QStringLiteral("该文件不是受支持型号的测量文件。");
     QTest::newRow("cancelled dialog") << QString() << QByteArray() << QStringList() << "没有选择文件 !";
-    QTest::newRow("another model's file") << "stat_0001.KVR" << QByteArray("Device Model: LX-803\n") << QStringList()
+    QTest::newRow("text file named .KVR") << "stat_0001.KVR" << QByteArray("Device Model: LX-48C\nnotes\n")
+                                          << QStringList() << notStored;
+    QTest::newRow("empty file") << "stat_0001.KVR" << QByteArray() << QStringList() << notStored;
+    QTest::newRow("file cut to 60 bytes") << "stat_0001.KVR" << lx48c.left(60) << QStringList() << notStored;
+    QTest::newRow("recording with a broken header") << "REC_0001.wav" << pcmWav().left(30) << QStringList()
+                                                    << "无法读取该录音文件：文件已损坏或不是 WAV 录音。";
+    QTest::newRow("another model's file") << "stat_0001.KVR" << storedFile("LX-803") << QStringList()
                                           << "请在设置中开启相应功能模块或切换设备型号！";
     QTest::newRow("kind not offered") << "Statistics_log_0001.KVR" << lx48c << QStringList()
                                       << "请在设置中开启相应功能模块或切换设备型号！";
@@ -842,7 +887,7 @@ void tst_MorvelPage::languageSwitchFlipsTreeAndBar()
         }
     }
     // Opening a file routes by the English items.
-    m_dialogs.answer = writeFile("Integral_dre_9.KVR", "LX-48C");
+    m_dialogs.answer = writeFile("Integral_dre_9.KVR", storedFile("LX-48C"));
     m_page->slotOpenFile();
     QCOMPARE(shownPageKey(), QStringLiteral("LoggingIntegrating"));
 
