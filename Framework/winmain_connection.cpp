@@ -146,6 +146,7 @@ std::unique_ptr<DeviceLink> winMain::createDeviceLink(bool isSerial, const Chann
         connectLink(p, &KVR8870Protocal::sigHaveReadFileFromDevice, &winMain::slotFinishAskFileFromDevice, generation);
         connectLink(p, &KVR8870Protocal::getErrorInfo, &winMain::slotGetErrorInfo, generation);
         connectLink(p, &KVR8870Protocal::transmissionInfo, &winMain::slotTransmissionInfo, generation);
+        connectLink(p, &KVR8870Protocal::transferProgress, &winMain::slotFileTransferProgress, generation);
         protocol = p;
         break;
     }
@@ -169,6 +170,7 @@ std::unique_ptr<DeviceLink> winMain::createDeviceLink(bool isSerial, const Chann
         connectLink(p, &KVR7740Protocal::sigHaveReadFileFromDevice, &winMain::slotFinishAskFileFromDevice, generation);
         connectLink(p, &KVR7740Protocal::getErrorInfo, &winMain::slotGetErrorInfo, generation);
         connectLink(p, &KVR7740Protocal::transmissionInfo, &winMain::slotTransmissionInfo, generation);
+        connectLink(p, &KVR7740Protocal::transferProgress, &winMain::slotFileTransferProgress, generation);
         connectLink(p, &KVR7740Protocal::sigScannedFilesCount, &winMain::slotScannedFilesCount, generation);
         connectLink(p, &KVR7740Protocal::sigProcessingFilename, &winMain::slotProcessingFilename, generation);
         protocol = p;
@@ -193,6 +195,7 @@ std::unique_ptr<DeviceLink> winMain::createDeviceLink(bool isSerial, const Chann
         connectLink(p, &KVR3380Protocal::sigHaveReadFileFromDevice, &winMain::slotFinishAskFileFromDevice, generation);
         connectLink(p, &KVR3380Protocal::getErrorInfo, &winMain::slotGetErrorInfo, generation);
         connectLink(p, &KVR3380Protocal::transmissionInfo, &winMain::slotTransmissionInfo, generation);
+        connectLink(p, &KVR3380Protocal::transferProgress, &winMain::slotFileTransferProgress, generation);
         connectLink(p, &KVR3380Protocal::sigScannedFilesCount, &winMain::slotScannedFilesCount, generation);
         connectLink(p, &KVR3380Protocal::sigProcessingFilename, &winMain::slotProcessingFilename, generation);
         protocol = p;
