@@ -25,6 +25,7 @@
 #include <QTest>
 
 #include <cstdio>
+
 #include <memory>
 
 class BenchFileFetch : public QObject
@@ -101,6 +102,8 @@ private:
 
 void BenchFileFetch::initTestCase()
 {
+    // The figures show as they come, also when the output goes to a file.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (qEnvironmentVariableIsSet("BENCH_SOUND_BYTES"))
         m_soundBytes = qEnvironmentVariable("BENCH_SOUND_BYTES").toLongLong();
     qputenv("VELMORA_INSTRUMENT_SIM", INSTRUMENT_SIM);
@@ -132,11 +135,13 @@ void BenchFileFetch::initTestCase()
     m_db = std::make_unique<CDataBase>(QStringLiteral("sqlConn_benchFileFetch"));
     page("PluginChoose")->findChild<QPushButton*>("btn_LX_48C")->click();
     page("PluginChoose")->findChild<QPushButton*>("btn_confirm_device")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(DeviceManager::GetInstance()->m_isConnected, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(measurePage()->findChild<QLabel*>("lab_insNum")->text(), QStringLiteral("SN048777"), 30000);
     QElapsedTimer clock;
     clock.start();
     measurePage()->findChild<QPushButton*>("btn_readData")->click();
-    QTRY_COMPARE_WITH_TIMEOUT(noticeText(), QStringLiteral("数据读取完成。"), 300000);
+    // Untranslated: no catalogue is installed here.
+    QTRY_VERIFY2_WITH_TIMEOUT(noticeText().startsWith(QStringLiteral("Process complete")), qPrintable(noticeText()), 300000);
+    std::printf("download notice: %s\n", qPrintable(noticeText().simplified()));
     dismissNotice();
     std::printf("download of 6 records at 115200 baud: %.1f s\n", clock.elapsed() / 1000.0);
 }

@@ -495,7 +495,9 @@ void MeasuerView::setDeviceFailToConnect()
 
 void MeasuerView::setReplayTimeout()
 {
-    hideProgress();
+    // A page's fetch keeps its box until the page has finished the whole entry.
+    if (m_fileWait->fetchState() == FileRequestWait::FetchState::Idle)
+        hideProgress();
     activeWindow();
     ui->btn_readData->setEnabled(true);
     if (!m_download->stopped(tr("仪器响应超时，请重试。")))
