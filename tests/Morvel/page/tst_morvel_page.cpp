@@ -60,6 +60,7 @@ private slots:
     void fileAnswerGoesToTheAskingPage();
     void disconnectFailsTheWaitingPage();
     void answerNamingAnotherRequestIsDropped();
+    void fetchKeepsItsBoxThroughAFailedFile();
     void browserFileFailureNotice_data();
     void browserFileFailureNotice();
     void openFileRouting_data();
@@ -681,6 +682,33 @@ void tst_MorvelPage::answerNamingAnotherRequestIsDropped()
     QCOMPARE(givenUp.status, FileRequestOutcome::TimedOut);
     QCOMPARE(m_module.comments(), (QStringList{ "readFileFromDevice", "cancelReadFile" }));
     wait->setTimeoutMs(FileRequestWait::kDefaultTimeoutMs);
+}
+
+void tst_MorvelPage::fetchKeepsItsBoxThroughAFailedFile()
+{
+    connectInstrument();
+    dataTabPage* asker = categoryPage(TolData);
+    {
+        // A detail in progress: one of its files went silent on the host, which reports the
+        // failure and the time-out; the detail goes on with its next file under the same box.
+        FileFetchScope fetch(m_page->fileWait());
+        QVERIFY(fetch.started());
+        emit asker->sigShowPeogressDialog(true);
+        emit asker->sigAskFileFromDevice(QStringLiteral("/data/0001/REC_0001.wav"));
+        m_page->setReadFileFromDeviceReplay(true, QString());
+        m_page->setReplayTimeout();
+        QVERIFY(progress()->isVisible());
+        // The user's cancel ends the click at once.
+        emit progress()->cancelReadFile(true);
+        QVERIFY(!progress()->isVisible());
+        QVERIFY(m_page->fileWait()->fetchStopped());
+        QCOMPARE(m_module.comments().last(), QStringLiteral("cancelReadFile"));
+    }
+    QCOMPARE(m_page->fileWait()->fetchState(), FileRequestWait::FetchState::Idle);
+    // Outside a fetch the time-out closes the box as before.
+    emit asker->sigShowPeogressDialog(true);
+    m_page->setReplayTimeout();
+    QVERIFY(!progress()->isVisible());
 }
 
 void tst_MorvelPage::browserFileFailureNotice_data()
