@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -184,23 +185,30 @@ void BenchFileFetch::openCancelAndRetry()
     QVERIFY2(QFileInfo(stored).size() == m_soundBytes, qPrintable(stored));
     std::printf("detail with its recording opened after %.1f s (%.1f KB/s)\n", opened, m_soundBytes / 1024.0 / opened);
 
-    // 2. The other record: cancel a third of the way through.
+    // 2. The other record: cancel a third of the way through. The click runs its fetch in the
+    //    page's wait, so the user's actions come from the event loop meanwhile.
     const Linked& second = linked.at(1);
     const int asksBefore = fileRequests(second.soundPath);
+    bool boxShown = false;
+    int tabsAfterOtherClick = -1;
+    QElapsedTimer cancel;
+    QTimer::singleShot(int(lineSeconds * 1000 / 3), this, [&] {
+        boxShown = progressBox()->isVisible();
+        // Nothing else can start meanwhile: a View in the first table does nothing.
+        firstViewButton(first.kind)->click();
+        tabsAfterOtherClick = tabs->count();
+        cancel.start();
+        QMetaObject::invokeMethod(progressBox(), "cancelReadFile", Q_ARG(bool, true));
+    });
     clock.restart();
     firstViewButton(second.kind)->click();
-    QTRY_VERIFY_WITH_TIMEOUT(fileRequests(second.soundPath) > asksBefore, 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(clock.elapsed() > lineSeconds * 1000 / 3, int(lineSeconds * 1000));
-    QVERIFY(progressBox()->isVisible());
-    // Nothing else can start meanwhile: a View in the first table does nothing.
-    firstViewButton(first.kind)->click();
-    QCOMPARE(tabs->count(), tabsBefore + 1);
-    QElapsedTimer cancel;
-    cancel.start();
-    QVERIFY(QMetaObject::invokeMethod(progressBox(), "cancelReadFile", Q_ARG(bool, true)));
-    QTRY_VERIFY_WITH_TIMEOUT(!progressBox()->isVisible(), 30000);
-    std::printf("cancel after %.1f s: box gone after %lld ms\n", clock.elapsed() / 1000.0 - cancel.elapsed() / 1000.0,
-                cancel.elapsed());
+    const qint64 usableAfter = cancel.isValid() ? cancel.elapsed() : -1;
+    QVERIFY(boxShown);
+    QCOMPARE(tabsAfterOtherClick, tabsBefore + 1);
+    QCOMPARE(fileRequests(second.soundPath), asksBefore + 1);
+    QVERIFY(!progressBox()->isVisible());
+    std::printf("cancel after %.1f s: the click ended %lld ms later\n", (clock.elapsed() - usableAfter) / 1000.0,
+                usableAfter);
     QCOMPARE(soundInfo(second.id_s), QString());
     dismissNotice();
 
@@ -224,5 +232,12 @@ void BenchFileFetch::openCancelAndRetry()
     QCOMPARE(noticeText(), QString());
 }
 
-QTEST_MAIN(BenchFileFetch)
+int main(int argc, char* argv[])
+{
+    // Each step takes minutes at this line rate: far more than a test function's usual limit.
+    qputenv("QTEST_FUNCTION_TIMEOUT", "3600000");
+    QApplication app(argc, argv);
+    BenchFileFetch bench;
+    return QTest::qExec(&bench, argc, argv);
+}
 #include "bench_file_fetch.moc"
