@@ -176,6 +176,8 @@ public:
     bool downloadRunning() const { return m_downloadRunning; }
     // A "readFileFromDevice" still waits for its answer.
     bool fileRequestPending() const { return m_fileRequestPending; }
+    // The transfer watchdog's silence limit (5000 ms); tests shorten it.
+    void setTransferSilenceLimitMs(int ms) { m_transferSilenceMs = ms > 0 ? ms : kTransferSilenceMs; }
 
     void startToReadDeviceData(QString deviceType, QString askPlugins);
     void startToReadMeasureData(int count);
@@ -268,11 +270,15 @@ public slots:
     void slotProcessingFilename(QString fileName);
     void slotCheckFileTransmitTimeOut();
     void slotFinishAskFileFromDevice(bool isFail, QString newFilePath = QString());
+    // Bytes of the transfer in progress arrived: the watchdog counts silence from now.
+    void slotFileTransferProgress();
 
 private:
     // winmain_requests.cpp: dispatcher tests 2 to 17.
     void dispatchInstrumentMessage(const PluginMetaData& metaData);
     void dispatchExport(const PluginMetaData& metaData);
+    // winmain_filefetch.cpp: ends the page's fetch in progress as failed and stops the transfer.
+    void stopFileFetch();
     void dispatchInstrumentRequest(const PluginMetaData& metaData);
     // A request: command to a fresh buffer, reply flag set, sent; true when it was sent.
     bool sendRequest(const QByteArray& command, bool asData = false, bool expectReply = true);
@@ -357,13 +363,16 @@ private:
     bool m_fileTransmiting = false;
     bool m_downloadRunning = false;   // between a download's start and its finish message
     bool m_fileRequestPending = false;  // a "readFileFromDevice" waits for its answer
+    int m_fileRequestNumber = 0;        // ... and the number its answer names
     int m_calibrationCount = 0;
     int m_measureInfoCount = 0;
     int m_measureDataCount = 0;
     int m_currentFolderID = -1;
     int m_recvFileCount = 0;
     int m_recordsNotStored = 0;  // records of the running download that could not be stored
-    qint64 m_sendTime = 0;
+    qint64 m_sendTime = 0;  // the last request sent or bytes of the transfer received
+    static constexpr int kTransferSilenceMs = 5000;
+    int m_transferSilenceMs = kTransferSilenceMs;
     QList<packRecvAll*> m_listKVR7730PackRecv;  // owned: freed when emptied and with the window
 
     // winmain_export.cpp

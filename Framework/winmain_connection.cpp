@@ -152,6 +152,7 @@ std::unique_ptr<DeviceLink> winMain::createDeviceLink(bool isSerial, const Chann
         connectLink(p, &KVR8870Protocal::sigHaveReadFileFromDevice, &winMain::slotFinishAskFileFromDevice, generation);
         connectLink(p, &KVR8870Protocal::getErrorInfo, &winMain::slotGetErrorInfo, generation);
         connectLink(p, &KVR8870Protocal::transmissionInfo, &winMain::slotTransmissionInfo, generation);
+        connectLink(p, &KVR8870Protocal::transferProgress, &winMain::slotFileTransferProgress, generation);
         protocol = p;
         break;
     }
@@ -175,6 +176,7 @@ std::unique_ptr<DeviceLink> winMain::createDeviceLink(bool isSerial, const Chann
         connectLink(p, &KVR7740Protocal::sigHaveReadFileFromDevice, &winMain::slotFinishAskFileFromDevice, generation);
         connectLink(p, &KVR7740Protocal::getErrorInfo, &winMain::slotGetErrorInfo, generation);
         connectLink(p, &KVR7740Protocal::transmissionInfo, &winMain::slotTransmissionInfo, generation);
+        connectLink(p, &KVR7740Protocal::transferProgress, &winMain::slotFileTransferProgress, generation);
         connectLink(p, &KVR7740Protocal::sigScannedFilesCount, &winMain::slotScannedFilesCount, generation);
         connectLink(p, &KVR7740Protocal::sigProcessingFilename, &winMain::slotProcessingFilename, generation);
         protocol = p;
@@ -199,6 +201,7 @@ std::unique_ptr<DeviceLink> winMain::createDeviceLink(bool isSerial, const Chann
         connectLink(p, &KVR3380Protocal::sigHaveReadFileFromDevice, &winMain::slotFinishAskFileFromDevice, generation);
         connectLink(p, &KVR3380Protocal::getErrorInfo, &winMain::slotGetErrorInfo, generation);
         connectLink(p, &KVR3380Protocal::transmissionInfo, &winMain::slotTransmissionInfo, generation);
+        connectLink(p, &KVR3380Protocal::transferProgress, &winMain::slotFileTransferProgress, generation);
         connectLink(p, &KVR3380Protocal::sigScannedFilesCount, &winMain::slotScannedFilesCount, generation);
         connectLink(p, &KVR3380Protocal::sigProcessingFilename, &winMain::slotProcessingFilename, generation);
         protocol = p;

@@ -415,13 +415,23 @@ void winMain::slot7740OneMeasureInfoNum(int FolderNo, int FileNum)
     qDebug() << "slot7740OneMeasureInfoNum==" << FolderNo << FileNum;
 }
 
+void winMain::slotFileTransferProgress()
+{
+    if (m_fileTransmiting)
+        m_sendTime = nowMs();
+}
+
 void winMain::slotCheckFileTransmitTimeOut()
 {
     if (!m_fileTransmiting)
         return;
-    if (static_cast<int>(nowMs() - m_sendTime) > 5000) {
+    if (static_cast<int>(nowMs() - m_sendTime) > m_transferSilenceMs) {
         qDebug() << "文件传输数据回复超时";
-        slotFinishAskFileFromDevice(true, QString());
+        // A page's fetch gone silent: the transfer is stopped, not left streaming into the next.
+        if (m_fileRequestPending && !m_downloadRunning)
+            stopFileFetch();
+        else
+            slotFinishAskFileFromDevice(true, QString());
         // A download cut short keeps what arrived and the page is told.
         if (m_downloadRunning)
             finishReadMeasureData();

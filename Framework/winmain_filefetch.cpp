@@ -95,11 +95,27 @@ void winMain::slotFinishAskFileFromDevice(bool isFail, QString newFilePath)
         answerFileRequest(isFail, newFilePath);
 }
 
+void winMain::stopFileFetch()
+{
+    // The instrument is told to end the transfer and the library drops what still comes of it,
+    // so the next request starts on a quiet line and its answer is its own.
+    const DeviceGroup group = deviceGroupOf(runningDeviceType());
+    if (group == DeviceGroup::KVR7740)
+        slot7740ResponseReadyStatus(QStringLiteral("END"));
+    else if (group == DeviceGroup::KVR3380)
+        slot3380ResponseReadyStatus(QStringLiteral("END"));
+    if (const auto link = currentLink())
+        link->runner()->abandonReadFile();
+    m_giveUpReadFile = true;
+    slotFinishAskFileFromDevice(true, QString());
+}
+
 void winMain::answerFileRequest(bool isFail, const QString& path)
 {
     m_fileRequestPending = false;
     QVariantMap answer;
     answer.insert(QStringLiteral("isFail"), isFail);
     answer.insert(QStringLiteral("newFailPath"), path);
+    answer.insert(QStringLiteral("request"), m_fileRequestNumber);
     sendMsgToPlugin(QStringLiteral("PluginMeasuer"), QStringLiteral("finishAskFileFromDevice"), answer);
 }

@@ -122,7 +122,12 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
         }
     }
     if (src == kMeasure && comment == QLatin1String("readFileFromDevice")) {
-        const QString path = metaData.msgContext.toString();
+        // The context is the instrument path, or {"path", "request"} when the page numbers its
+        // requests; the answer names the same number.
+        const QVariantMap asked = metaData.msgContext.toMap();
+        const QString path = asked.isEmpty() ? metaData.msgContext.toString()
+                                             : asked.value(QStringLiteral("path")).toString();
+        m_fileRequestNumber = asked.value(QStringLiteral("request")).toInt();
         const DeviceGroup group = deviceGroupOf(runningDeviceType());
         // A cancel flag left from a download that is no longer running must not swallow the fetch.
         if (giveUpReadMeasureData && !m_downloadRunning)
@@ -148,7 +153,10 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
         }
     }
     if (src == kMeasure && comment == QLatin1String("cancelReadFile")) {
-        switch (deviceGroupOf(runningDeviceType())) {
+        // A page's fetch: its answer goes now and the transfer is dropped without a second one.
+        if (m_fileRequestPending && isFileBasedGroup(deviceGroupOf(runningDeviceType())))
+            stopFileFetch();
+        else switch (deviceGroupOf(runningDeviceType())) {
         case DeviceGroup::KVR8870: stopReadFileFromKVR8870(); break;
         case DeviceGroup::KVR7740: stopReadFileFromKVR7740(); break;
         case DeviceGroup::KVR3380: stopReadFileFromKVR3380(); break;

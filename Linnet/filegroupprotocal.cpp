@@ -176,6 +176,12 @@ void FileGroupProtocal::stopReadFile(bool reportNow)
     MeterProtocal::stopReadFile(reportNow);
 }
 
+void FileGroupProtocal::abandonReadFile()
+{
+    m_walk->stop();
+    MeterProtocal::abandonReadFile();
+}
+
 void FileGroupProtocal::onFolderListed(int, int)
 {
 }

@@ -26,6 +26,7 @@ public:
     static QByteArray respondReadyStatus(const QString& num, const QString& status);
 
     void stopReadFile(bool reportNow) override;
+    void abandonReadFile() override;
 
 signals:
     void sigScannedFilesCount(int count);

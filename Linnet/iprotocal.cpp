@@ -66,6 +66,11 @@ void IProtocal::stopReadFile(bool)
 {
 }
 
+void IProtocal::abandonReadFile()
+{
+    stopReadFile(false);
+}
+
 void IProtocal::onLinkLost()
 {
 }

@@ -31,6 +31,8 @@ public:
 
     // Abandons a file transfer in progress; with reportNow the failure is reported at once.
     virtual void stopReadFile(bool reportNow);
+    // Abandons a file transfer whose failure the host has already reported: it is never reported.
+    virtual void abandonReadFile();
     // The link is gone: a transfer in progress fails.
     virtual void onLinkLost();
     // A command frame is about to go out (the runner shows every one).

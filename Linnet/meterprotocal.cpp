@@ -246,6 +246,7 @@ void MeterProtocal::handleFileReply(const QString& rsp, const QJsonObject& reply
             onFileFailed(path, false);
             return;
         }
+        emit transferProgress();
         onReadyStatus(path, reply.value(QStringLiteral("status")).toString());
         return;
     }
@@ -259,6 +260,8 @@ void MeterProtocal::handleFileReply(const QString& rsp, const QJsonObject& reply
             || !m_receiver->append(offset, frameData())) {
             log(LevelWarning, QStringLiteral("broken chunk of %1 at %2").arg(path).arg(RecordText::valueText(reply.value(QStringLiteral("offset")))));
             failFile(path, false);
+        } else {
+            emit transferProgress();
         }
     } else if (rsp == QLatin1String("end")) {
         QString error;
@@ -318,6 +321,12 @@ void MeterProtocal::stopReadFile(bool reportNow)
     m_reportAbandoned = !reportNow;
     if (reportNow)
         onFileFailed(path, true);
+}
+
+void MeterProtocal::abandonReadFile()
+{
+    stopReadFile(false);
+    m_reportAbandoned = false;
 }
 
 void MeterProtocal::onLinkLost()

@@ -48,6 +48,7 @@ public:
     void setTransferStallTimeout(int ms) { m_stallMs = ms; }
 
     void stopReadFile(bool reportNow) override;
+    void abandonReadFile() override;
     void onLinkLost() override;
     void onCommandSent(const QJsonObject& command) override;
     void onIdle(qint64 nowMs) override;
@@ -65,6 +66,8 @@ signals:
     void sigHaveReadFileFromDevice(bool isFail, QString filePath);
     void getErrorInfo();
     void transmissionInfo(QString text);
+    // Bytes of the file being transferred arrived (its start or a chunk): the transfer lives.
+    void transferProgress();
 
 protected:
     void handleReply(const QJsonObject& reply) override;

@@ -80,6 +80,8 @@ void RunDevice::runOnce()
     }
     if (m_pendingStop.exchange(false))
         m_protocal->stopReadFile(m_pendingStopReport.load());
+    if (m_pendingAbandon.exchange(false))
+        m_protocal->abandonReadFile();
 
     const QByteArray bytes = m_channel->pump(kRunOnceWaitMs);
     // Every command written by this pump was registered before it was queued, so the protocol
@@ -165,6 +167,16 @@ void RunDevice::stopReadFile(bool reportNow)
     } else {
         m_protocal->stopReadFile(reportNow);
     }
+}
+
+void RunDevice::abandonReadFile()
+{
+    if (!m_protocal)
+        return;
+    if (m_running.load())
+        m_pendingAbandon.store(true);
+    else
+        m_protocal->abandonReadFile();
 }
 
 void RunDevice::setStatus(DeviceStatus_E status)

@@ -56,6 +56,8 @@ public:
     // Abandons the file transfer in progress; reportNow reports it failed at once, otherwise
     // the instrument's own end of the transfer (or the host's watchdog) closes it.
     void stopReadFile(bool reportNow);
+    // Abandons the file transfer in progress without any report (the host answered already).
+    void abandonReadFile();
 
     void setSilenceTimeout(int ms) { m_silenceMs.store(ms); }
     int status() const { return m_status.load(); }
@@ -81,6 +83,7 @@ private:
     std::atomic<void (*)(QString, IChannel&)> m_targetFilter { nullptr };
     std::atomic<bool> m_pendingStop { false };
     std::atomic<bool> m_pendingStopReport { false };
+    std::atomic<bool> m_pendingAbandon { false };
     std::mutex m_sentMutex;
     QList<QJsonObject> m_sent; // commands queued since the last turn, for the protocol
     mutable std::mutex m_typeMutex;

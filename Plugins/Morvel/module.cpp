@@ -56,7 +56,8 @@ const Route kRoutes[] = {
       [](MeasuerView& p, const QVariant& c) {
           const QVariantMap answer = c.toMap();
           p.setReadFileFromDeviceReplay(answer.value(QStringLiteral("isFail")).toBool(),
-                                        answer.value(QStringLiteral("newFailPath")).toString());
+                                        answer.value(QStringLiteral("newFailPath")).toString(),
+                                        answer.value(QStringLiteral("request")).toInt());
       } },
     { "winMain", "InsufficientStorageSpace", [](MeasuerView& p, const QVariant&) { p.InsufficientStorageSpace(); } },
     { "winMain", "TransmissionInfo", [](MeasuerView& p, const QVariant& c) { p.TransmissionInfo(c.toString()); } },

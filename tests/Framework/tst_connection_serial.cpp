@@ -59,6 +59,8 @@ private slots:
     void fileFetch();
     void fetchWithoutAFileLinkIsAnsweredAtOnce();
     void unansweredFetchEndsByTheWatchdog();
+    void watchdogCountsSilence_data();
+    void watchdogCountsSilence();
     void mutedReplyTimesOut();
     void silentInstrumentFailsAfterTheConnectTimer();
     void cancelledConnectingEndsTheAttempt();
@@ -472,7 +474,7 @@ void TestConnectionSerial::fetchWithoutAFileLinkIsAnsweredAtOnce()
     ProgramUnderTest::send(kMeasure, QStringLiteral("readFileFromDevice"), QStringLiteral("/data/0001/REC_0001.wav"));
     const QList<Message> answers = m_program.messagesSince(mark, QStringLiteral("finishAskFileFromDevice"));
     QCOMPARE(answers.size(), 1);
-    QCOMPARE(answers.first().context, QStringLiteral("{\"isFail\":true,\"newFailPath\":\"\"}"));
+    QCOMPARE(answers.first().context, QStringLiteral("{\"isFail\":true,\"newFailPath\":\"\",\"request\":0}"));
 }
 
 void TestConnectionSerial::unansweredFetchEndsByTheWatchdog()
@@ -484,10 +486,51 @@ void TestConnectionSerial::unansweredFetchEndsByTheWatchdog()
     QVERIFY(m_program.waitFor(mark, QStringLiteral("waitForReplayTimeout"), 15000));
     const QList<Message> answers = m_program.messagesSince(mark, QStringLiteral("finishAskFileFromDevice"));
     QCOMPARE(answers.size(), 1);
-    QCOMPARE(answers.first().context, QStringLiteral("{\"isFail\":true,\"newFailPath\":\"\"}"));
+    QCOMPARE(answers.first().context, QStringLiteral("{\"isFail\":true,\"newFailPath\":\"\",\"request\":0}"));
     // The failure comes first, then the time-out to the current page.
     const QList<Message> all = m_program.messagesSince(mark);
     QCOMPARE(all.last().comment, QStringLiteral("waitForReplayTimeout"));
+}
+
+void TestConnectionSerial::watchdogCountsSilence_data()
+{
+    QTest::addColumn<QStringList>("simOptions");
+    QTest::addColumn<bool>("arrives");
+    // 40 000 bytes at 115 200 baud take about 3.5 s, five times the shortened silence limit.
+    QTest::newRow("steady, longer than the limit") << QStringList{"--baud", "115200", "--chunk", "2048"} << true;
+    QTest::newRow("silent mid-way") << QStringList{"--stall-after", "4096", "--chunk", "2048"} << false;
+}
+
+void TestConnectionSerial::watchdogCountsSilence()
+{
+    QFETCH(QStringList, simOptions);
+    QFETCH(bool, arrives);
+    const QString tree = m_program.workPath(QStringLiteral("tree-large-recordings"));
+    if (!QFileInfo::exists(tree))
+        QVERIFY(generateTree(tree, {"--model", kModel, "--serial", kSerial, "--generate", "2", "--sound-size", "40000"}));
+    startInstrument(simOptions, kModel, tree);
+    chooseAndConnect();
+    m_program.window()->setTransferSilenceLimitMs(700);
+
+    const qint64 mark = m_program.mark();
+    QVariantMap request;
+    request.insert(QStringLiteral("path"), QStringLiteral("/data/0001/REC_0001.wav"));
+    request.insert(QStringLiteral("request"), 7);
+    ProgramUnderTest::send(kMeasure, QStringLiteral("readFileFromDevice"), request);
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("finishAskFileFromDevice"), 30000));
+    m_program.window()->setTransferSilenceLimitMs(0);
+    const QList<Message> answers = m_program.messagesSince(mark, QStringLiteral("finishAskFileFromDevice"));
+    QCOMPARE(answers.size(), 1);
+    const QJsonObject answer = QJsonDocument::fromJson(answers.first().context.toUtf8()).object();
+    QCOMPARE(answer.value(QStringLiteral("request")).toInt(), 7);
+    QCOMPARE(answer.value(QStringLiteral("isFail")).toBool(), !arrives);
+    if (arrives) {
+        QCOMPARE(fileBytes(answer.value(QStringLiteral("newFailPath")).toString()),
+                 fileBytes(QDir(tree).filePath(QStringLiteral("data/0001/REC_0001.wav"))));
+    } else {
+        // The instrument was told to end the transfer.
+        QTRY_VERIFY_WITH_TIMEOUT(fileBytes(m_simLog).contains("\"status\":\"END\""), 10000);
+    }
 }
 
 void TestConnectionSerial::mutedReplyTimesOut()

@@ -159,7 +159,7 @@ void TestConnectionUsb::fileFetchAndCancel()
     QVERIFY(m_program.waitFor(cancel, QStringLiteral("finishAskFileFromDevice"), 60000));
     const QList<Message> answers = m_program.messagesSince(cancel, QStringLiteral("finishAskFileFromDevice"));
     QCOMPARE(answers.size(), 1);
-    QCOMPARE(answers.first().context, QStringLiteral("{\"isFail\":true,\"newFailPath\":\"\"}"));
+    QCOMPARE(answers.first().context, QStringLiteral("{\"isFail\":true,\"newFailPath\":\"\",\"request\":0}"));
 }
 
 void TestConnectionUsb::bridgeFailureIsReported()

@@ -294,10 +294,11 @@ KvrFile instantFile(const RecordContext& c, ValueMaker& v)
     return file;
 }
 
-QByteArray wavFile(ValueMaker& v)
+QByteArray wavFile(ValueMaker& v, int totalBytes)
 {
     const int rate = 8000;
-    const int samples = rate / 2;
+    constexpr int kHeader = 44;
+    const int samples = totalBytes > kHeader ? (totalBytes - kHeader) / 2 : rate / 2;
     QByteArray pcm;
     pcm.reserve(samples * 2);
     const double pitch = v.level(200, 800);
@@ -410,7 +411,7 @@ bool generateTree(const QString& dir, const TreePlan& plan, QString* error)
         if (!writeFile(folder + QLatin1Char('/') + QString::fromLatin1(kKinds[instant.kind].instantStem) + QStringLiteral(".KVR"),
                        instantFile(instant, values).serialize(), error))
             return false;
-        if (f % 5 == 0 && !writeFile(folder + QStringLiteral("/REC_%1.wav").arg(f + 1, 4, 10, QLatin1Char('0')), wavFile(values), error))
+        if (f % 5 == 0 && !writeFile(folder + QStringLiteral("/REC_%1.wav").arg(f + 1, 4, 10, QLatin1Char('0')), wavFile(values, plan.soundBytes), error))
             return false;
     }
     return true;

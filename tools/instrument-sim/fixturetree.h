@@ -20,6 +20,7 @@ struct TreePlan
     int perFolder = 1;
     QString language = QStringLiteral("mixed"); // "zh", "en" or "mixed"
     quint32 seed = 1;
+    int soundBytes = 0; // size of each recording (at least its header); 0: half a second
 };
 
 bool generateTree(const QString& dir, const TreePlan& plan, QString* error = nullptr);

@@ -201,6 +201,9 @@ QJsonObject Instrument::listing(const QString& devicePath) const
 
 void Instrument::startFile(const QString& devicePath, int seq)
 {
+    // The instrument sends one file at a time: a new request ends the one still going out.
+    if (m_stream.active)
+        abortStream(QStringLiteral("instrument started another transfer"), m_stream.transfer.seq);
     QFile file(localPath(devicePath));
     if (localPath(devicePath).isEmpty() || !file.open(QIODevice::ReadOnly)) {
         reply(QStringLiteral("error"), seq, { { "for", "file" }, { "path", devicePath }, { "text", "no such file" } });
@@ -214,21 +217,56 @@ void Instrument::startFile(const QString& devicePath, int seq)
 
 void Instrument::streamFile()
 {
-    const Transfer t = m_transfer;
+    if (m_stream.active)
+        abortStream(QStringLiteral("instrument started another transfer"), m_stream.transfer.seq);
+    m_stream = Stream { m_transfer, 0, true };
     m_transfer = Transfer();
-    const int chunk = qMax(1, m_options.chunkSize);
-    for (int offset = 0; offset < t.bytes.size() || offset == 0; offset += chunk) {
-        emitFrame(Wire::dataReply(QStringLiteral("chunk"), t.seq, { { "path", t.devicePath }, { "offset", offset } },
-                                  t.bytes.mid(offset, chunk)));
-        if (m_options.abortTransfers) {
-            reply(QStringLiteral("abort"), t.seq, { { "path", t.devicePath }, { "reason", "instrument stopped" } });
-            return;
-        }
-        if (t.bytes.isEmpty())
-            break;
+    if (!m_streamTimer) {
+        m_streamTimer = new QTimer(this);
+        m_streamTimer->setInterval(2);
+        connect(m_streamTimer, &QTimer::timeout, this, &Instrument::streamNextChunk);
     }
-    const quint32 crc = crc32(t.bytes) ^ (m_options.badCrc ? 0x5A5Au : 0u);
-    reply(QStringLiteral("end"), t.seq, { { "path", t.devicePath }, { "size", t.bytes.size() }, { "crc", double(crc) } });
+    streamNextChunk();
+}
+
+void Instrument::streamNextChunk()
+{
+    const int chunk = qMax(1, m_options.chunkSize);
+    // A paced line takes the next chunk only when the previous one has nearly gone out.
+    while (m_stream.active && m_link->backlog() < chunk) {
+        const Transfer& t = m_stream.transfer;
+        const qint64 offset = m_stream.offset;
+        if (m_options.stallAfter >= 0 && offset >= m_options.stallAfter && offset < t.bytes.size())
+            break; // gone silent; only the host's END (or a new request) ends it
+        if (offset < t.bytes.size() || offset == 0) {
+            emitFrame(Wire::dataReply(QStringLiteral("chunk"), t.seq, { { "path", t.devicePath }, { "offset", offset } },
+                                      t.bytes.mid(offset, chunk)));
+            if (m_options.abortTransfers) {
+                m_stream.active = false;
+                reply(QStringLiteral("abort"), t.seq, { { "path", t.devicePath }, { "reason", "instrument stopped" } });
+                break;
+            }
+            m_stream.offset = offset + chunk;
+            if (offset + chunk < t.bytes.size())
+                continue;
+        }
+        m_stream.active = false;
+        const quint32 crc = crc32(t.bytes) ^ (m_options.badCrc ? 0x5A5Au : 0u);
+        reply(QStringLiteral("end"), t.seq, { { "path", t.devicePath }, { "size", t.bytes.size() }, { "crc", double(crc) } });
+    }
+    if (m_stream.active && !m_streamTimer->isActive())
+        m_streamTimer->start();
+    else if (!m_stream.active)
+        m_streamTimer->stop();
+}
+
+void Instrument::abortStream(const QString& reason, int seq)
+{
+    const QString path = m_stream.transfer.devicePath;
+    m_stream = Stream();
+    if (m_streamTimer)
+        m_streamTimer->stop();
+    reply(QStringLiteral("abort"), seq, { { "path", path }, { "reason", reason } });
 }
 
 void Instrument::listFolderEntries(int folder)
@@ -310,6 +348,10 @@ void Instrument::handle(const QJsonObject& command)
         startFile(arg("path").toString(), seq);
     } else if (cmd == QLatin1String("ready")) {
         const QString status = arg("status").toString();
+        if (status == QLatin1String("END") && m_stream.active) {
+            abortStream(QStringLiteral("host ended the transfer"), seq);
+            return;
+        }
         if (m_transfer.devicePath.isEmpty() || !m_transfer.waiting)
             return; // nothing waits for an answer
         if (status == QLatin1String("END")) {

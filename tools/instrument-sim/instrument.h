@@ -14,6 +14,7 @@
 #include <memory>
 
 class IReceiveFilter;
+class QTimer;
 class SimLink;
 
 struct SimOptions
@@ -29,6 +30,7 @@ struct SimOptions
     bool malformed = false;    // garbage and broken frames before every reply
     QMap<QString, QString> aliases; // device path -> file under root
     QString logPath;
+    qint64 stallAfter = -1;    // a transfer goes silent after this many bytes; -1: never
 };
 
 // Plays one instrument: answers the commands of docs/instrument-protocol.md from a file tree.
@@ -58,6 +60,9 @@ private:
     void listFolderEntries(int folder);
     void startFile(const QString& devicePath, int seq);
     void streamFile();
+    void streamNextChunk();
+    // Ends the transfer being streamed (the host's "END" or a new request) with "abort".
+    void abortStream(const QString& reason, int seq);
 
     SimOptions m_options;
     SimGroup m_group;
@@ -78,4 +83,12 @@ private:
         int seq = 0;
         bool waiting = false; // for the host's echo
     } m_transfer;
+    // The transfer being sent, a chunk at a time as the line takes it, so the host can end it.
+    struct Stream
+    {
+        Transfer transfer;
+        qint64 offset = 0;
+        bool active = false;
+    } m_stream;
+    QTimer* m_streamTimer = nullptr;
 };

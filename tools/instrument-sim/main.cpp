@@ -65,6 +65,8 @@ int main(int argc, char* argv[])
     const QCommandLineOption generate("generate", "Generate a tree of N records (into --root, or a temporary folder).", "n");
     const QCommandLineOption perFolder("per-folder", "Records per generated folder.", "n", "1");
     const QCommandLineOption language("language", "Language of generated files: zh, en or mixed.", "lang", "mixed");
+    const QCommandLineOption soundSize("sound-size", "Size of each generated recording in bytes (default: half a second).", "bytes", "0");
+    const QCommandLineOption stallAfter("stall-after", "Go silent in the middle of every file transfer after BYTES of it.", "bytes");
     const QCommandLineOption generateOnly("generate-only", "Write the tree and exit.");
     const QCommandLineOption silent("silent", "Leave these commands unanswered (comma-separated names).", "cmds");
     const QCommandLineOption delay("delay", "Delay every reply by MS milliseconds.", "ms", "0");
@@ -76,7 +78,7 @@ int main(int argc, char* argv[])
     const QCommandLineOption alias("alias", "Serve FILE (under the root) for the device path PATH.", "PATH=FILE");
     const QCommandLineOption baud("baud", "Pace the link in both directions as a serial line of N baud (10 bits a byte).", "n", "0");
     const QCommandLineOption log("log", "Append every command received, with a millisecond timestamp, to FILE.", "file");
-    parser.addOptions({ model, serial, tcp, pty, root, generate, perFolder, language, generateOnly, silent, delay,
+    parser.addOptions({ model, serial, tcp, pty, root, generate, perFolder, language, soundSize, stallAfter, generateOnly, silent, delay,
                         closeAfter, abortTransfer, badCrc, malformed, chunk, alias, baud, log });
     parser.process(app);
 
@@ -92,6 +94,7 @@ int main(int argc, char* argv[])
     options.badCrc = parser.isSet(badCrc);
     options.malformed = parser.isSet(malformed);
     options.logPath = parser.value(log);
+    options.stallAfter = parser.isSet(stallAfter) ? parser.value(stallAfter).toLongLong() : -1;
     for (const QString& pair : parser.values(alias)) {
         const int equals = pair.lastIndexOf(QLatin1Char('='));
         if (equals > 0)
@@ -110,6 +113,7 @@ int main(int argc, char* argv[])
         plan.records = parser.value(generate).toInt();
         plan.perFolder = parser.value(perFolder).toInt();
         plan.language = parser.value(language);
+        plan.soundBytes = parser.value(soundSize).toInt();
         QString error;
         if (!generateTree(options.root, plan, &error)) {
             std::fprintf(stderr, "instrument-sim: %s\n", qPrintable(error));

@@ -30,6 +30,8 @@ public:
     // Paces both directions as a serial line of this many baud (10 bits a byte); 0: unpaced.
     void setBaud(int baud);
     qint64 bytesSent() const { return m_bytesSent; }
+    // Bytes written but still waiting for the paced line.
+    qint64 backlog() const { return m_pacedOut.size(); }
     qint64 bytesReceived() const { return m_bytesReceived; }
 
 signals:

@@ -318,8 +318,10 @@ void soundRecodeView::on_list_left_clicked(const QModelIndex& /*index*/)
 
 bool soundRecodeView::openCurrentItem()
 {
-    if (m_busy)
-        return false; // one entry at a time: its file request must not be mixed with another
+    // One entry at a time in the whole program: its file requests must not be mixed with another
+    // page's.
+    if (m_busy || (m_fileWait && m_fileWait->fetchState() != FileRequestWait::FetchState::Idle))
+        return false;
     DeviceManager* device = DeviceManager::GetInstance();
     if (!device->m_isConnected) {
         emit device->sigDeviceOffline();
@@ -330,6 +332,9 @@ bool soundRecodeView::openCurrentItem()
         return false;
 
     QPointer<soundRecodeView> self(this);
+    FileFetchScope fetch(m_fileWait);
+    if (!fetch.started())
+        return false;
     BusyScope busy(m_busy, this);
     emit sigShowPeogressDialog(true);
     const QMap<QString, QVariant> map = item->data(Qt::UserRole).toMap();
@@ -376,7 +381,7 @@ QString soundRecodeView::getInstantFilePath(QMap<QString, QVariant> dataMap)
         for (const QString& part : parts) {
             bool ok = false;
             const int id = part.toInt(&ok);
-            if (part.isEmpty() || !m_isContinue || !ok || id < 0)
+            if (part.isEmpty() || !m_isContinue || m_fileWait->fetchStopped() || !ok || id < 0)
                 continue;
             const QString path = getSoundRecordFromDB(part, QString());
             if (!self)
@@ -468,15 +473,26 @@ QString soundRecodeView::getFileFromDevice(QString filePath)
     isAskFile = false;
     failToAskFile = !outcome.succeeded();
     m_newFilePath = outcome.succeeded() ? outcome.path : QString();
-    // Quitting: nothing more is asked of the instrument for this click.
-    if (outcome.status == FileRequestOutcome::Abandoned)
+    // Quitting or the user's cancel: nothing more is asked of the instrument for this click; a
+    // file that did not arrive is asked for again at the next click.
+    if (outcome.status == FileRequestOutcome::Abandoned || outcome.status == FileRequestOutcome::Cancelled)
         m_isContinue = false;
     return m_newFilePath;
 }
 
 void soundRecodeView::setReadFileFromDeviceReplay(bool isFail, QString newFilePath)
 {
-    m_fileWait->answer(isFail, newFilePath);
+    if (m_fileWait)
+        m_fileWait->answer(isFail, newFilePath);
+}
+
+void soundRecodeView::setFileWait(FileRequestWait* wait)
+{
+    if (!wait || wait == m_fileWait)
+        return;
+    if (m_fileWait && m_fileWait->parent() == this && !m_fileWait->isWaiting())
+        delete m_fileWait.data();
+    m_fileWait = wait;
 }
 
 void soundRecodeView::setStopReadFile()

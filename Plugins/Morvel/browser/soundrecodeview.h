@@ -1,5 +1,9 @@
 #pragma once
 
+#include "common/filerequestwait.h"
+
+#include <QPointer>
+
 #include "childview.h"
 #include "recordtable/recordtypes.h"
 
@@ -12,7 +16,7 @@
 #include <QVector>
 
 class CDataBase;
-class FileRequestWait;
+
 class MusicWavePlot;
 class MyECharts;
 class musicDialog;
@@ -90,6 +94,8 @@ public:
     MyECharts* chart() const { return m_myEcharts; }
     MusicWavePlot* wavePlot() const { return m_plotDialog; }
     FileRequestWait* fileWait() const { return m_fileWait; }
+    // The program's one file wait, shared with every other page; the page's own one otherwise.
+    void setFileWait(FileRequestWait* wait);
 
     void updateLanguage() override;
 
@@ -142,7 +148,7 @@ private:
     MusicWavePlot* m_plotDialog = nullptr;
     MyECharts* m_myEcharts = nullptr;
     CDataBase* m_pDB = nullptr;
-    FileRequestWait* m_fileWait = nullptr;
+    QPointer<FileRequestWait> m_fileWait;
 
     bool isAskFile = false;
     QString m_newFilePath;

@@ -1,6 +1,7 @@
 #include "filerequestwait.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -9,7 +10,10 @@
 struct FileRequestWait::State
 {
     QEventLoop* loop = nullptr;
+    int request = 0;
     bool finished = false;
+    // Set by the destructor whatever the wait's state: after it, `this` is never touched.
+    bool ownerGone = false;
     FileRequestOutcome outcome;
 
     void finish(FileRequestOutcome::Status status, bool isFail = true, const QString& path = {})
@@ -28,8 +32,10 @@ FileRequestWait::FileRequestWait(QObject* parent) : QObject(parent) {}
 
 FileRequestWait::~FileRequestWait()
 {
-    if (m_state)
+    if (m_state) {
+        m_state->ownerGone = true;
         m_state->finish(FileRequestOutcome::Abandoned);
+    }
 }
 
 void FileRequestWait::setTimeoutMs(int ms)
@@ -42,10 +48,20 @@ bool FileRequestWait::isWaiting() const
     return m_state && m_state->loop && !m_state->finished;
 }
 
+int FileRequestWait::pendingRequest() const
+{
+    return isWaiting() ? m_state->request : 0;
+}
+
 FileRequestOutcome FileRequestWait::request(const std::function<void()>& send)
 {
     if (isWaiting())
         return FileRequestOutcome{};
+    if (fetchStopped()) {
+        FileRequestOutcome stopped;
+        stopped.status = FileRequestOutcome::Cancelled;
+        return stopped;
+    }
     if (QCoreApplication::closingDown()) {
         FileRequestOutcome gone;
         gone.status = FileRequestOutcome::Abandoned;
@@ -55,6 +71,8 @@ FileRequestOutcome FileRequestWait::request(const std::function<void()>& send)
     auto state = std::make_shared<State>();
     QEventLoop loop;
     state->loop = &loop;
+    state->request = ++m_lastRequest;
+    state->outcome.request = state->request;
     m_state = state;
 
     QTimer limit;
@@ -65,8 +83,9 @@ FileRequestOutcome FileRequestWait::request(const std::function<void()>& send)
 
     if (send)
         send();
-    // An answer given while sending (a host that answers at once) ends the wait before it starts.
-    if (!state->finished) {
+    // An answer given while sending (a host that answers at once) ends the wait before it starts;
+    // so may the sender's own end (it can run any slot).
+    if (!state->finished && !state->ownerGone) {
         limit.start(m_timeoutMs);
         loop.exec();
         // Left without an answer: QCoreApplication::exit() ends every running event loop.
@@ -77,11 +96,32 @@ FileRequestOutcome FileRequestWait::request(const std::function<void()>& send)
     }
     disconnect(quitting);
     state->loop = nullptr;
-    // `this` may be gone now; the state tells.
-    const FileRequestOutcome outcome = state->outcome;
-    if (outcome.status != FileRequestOutcome::Abandoned && m_state == state)
+    FileRequestOutcome outcome = state->outcome;
+    if (state->ownerGone) {
+        // `this` is gone: whatever ended the wait, the caller must not go on.
+        outcome.status = FileRequestOutcome::Abandoned;
+        outcome.isFail = true;
+        outcome.path.clear();
+        return outcome;
+    }
+    if (m_state == state)
         m_state.reset();
+    if (outcome.status == FileRequestOutcome::TimedOut)
+        emit requestTimedOut(outcome.request);
     return outcome;
+}
+
+bool FileRequestWait::beginFetch()
+{
+    if (m_fetch != FetchState::Idle)
+        return false;
+    m_fetch = FetchState::Fetching;
+    return true;
+}
+
+void FileRequestWait::endFetch()
+{
+    m_fetch = FetchState::Idle;
 }
 
 void FileRequestWait::answer(bool isFail, const QString& path)
@@ -90,8 +130,25 @@ void FileRequestWait::answer(bool isFail, const QString& path)
         m_state->finish(FileRequestOutcome::Answered, isFail, path);
 }
 
+bool FileRequestWait::answerRequest(int request, bool isFail, const QString& path)
+{
+    if (!isWaiting() || m_state->request != request) {
+        qWarning() << "file answer for request" << request << "dropped; waiting for" << pendingRequest();
+        return false;
+    }
+    m_state->finish(FileRequestOutcome::Answered, isFail, path);
+    return true;
+}
+
 void FileRequestWait::cancel()
 {
     if (m_state)
         m_state->finish(FileRequestOutcome::Cancelled);
+}
+
+void FileRequestWait::stopFetch()
+{
+    if (m_fetch == FetchState::Fetching)
+        m_fetch = FetchState::Stopped;
+    cancel();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -20,15 +21,21 @@ struct FileRequestOutcome
     Status status = Refused;
     bool isFail = true;
     QString path;
+    int request = 0; // the number the request was sent with; 0 when none was sent
 
     // A file arrived: answered, not failed, with a path.
     bool succeeded() const { return status == Answered && !isFail && !path.isEmpty(); }
 };
 
-// The one wait for a file asked of the instrument through the host, shared by the record table
-// and the browser pages. request() runs the sender, then serves events until answer() is called,
-// the limit passes, cancel() is called, the application quits or the wait object is destroyed. One request at a
-// time: a second request while one waits is refused at once.
+// The one wait for a file asked of the instrument through the host, shared by every record table
+// and browser page. request() numbers the request, runs the sender, then serves events until the
+// answer to that number comes, the limit passes, cancel() is called, the application quits or
+// the wait object is destroyed. One request at a time: a second request while one waits is
+// refused at once; an answer naming another request is dropped.
+//
+// A fetch is one click's work (all the files an entry links to): beginFetch() claims the wait for
+// it, so a click elsewhere is refused until endFetch(); stopFetch() (the user's cancel) ends the
+// running request and tells the fetch to ask for nothing more.
 //
 // The caller may be destroyed while it waits (the wait's event loop runs any slot): when the
 // outcome is Abandoned, the caller must return without touching its own members.
@@ -36,7 +43,8 @@ class FileRequestWait : public QObject
 {
     Q_OBJECT
 public:
-    // Generous: a recording over a slow serial line takes a while.
+    // A last resort only: the host fails a transfer after 5 s without any of its bytes, so a
+    // working link always answers long before this.
     static constexpr int kDefaultTimeoutMs = 180000;
 
     explicit FileRequestWait(QObject* parent = nullptr);
@@ -45,17 +53,60 @@ public:
     void setTimeoutMs(int ms);
     int timeoutMs() const { return m_timeoutMs; }
     bool isWaiting() const;
+    // The number of the request now waiting; 0 when none waits. Valid inside the sender.
+    int pendingRequest() const;
 
     FileRequestOutcome request(const std::function<void()>& send);
 
+    enum class FetchState { Idle, Fetching, Stopped };
+    bool beginFetch();
+    void endFetch();
+    FetchState fetchState() const { return m_fetch; }
+    bool fetchStopped() const { return m_fetch == FetchState::Stopped; }
+
+signals:
+    // The wait gave up on a request without its answer (its own limit): the transfer must be
+    // stopped, and its late answer will be dropped.
+    void requestTimedOut(int request);
+
 public slots:
-    // The host's answer; ignored when nothing waits.
+    // The answer to the request now waiting (an answer given without a number); ignored when
+    // nothing waits.
     void answer(bool isFail, const QString& path);
+    // The host's answer naming its request; an answer to any other request is dropped.
+    bool answerRequest(int request, bool isFail, const QString& path);
     // Ends a running wait as a failure (a disconnect, a user's cancel).
     void cancel();
+    // The user's cancel of the fetch: the running request ends, no further file is asked for.
+    void stopFetch();
 
 private:
     struct State;
     std::shared_ptr<State> m_state;
     int m_timeoutMs = kDefaultTimeoutMs;
+    int m_lastRequest = 0;
+    FetchState m_fetch = FetchState::Idle;
+};
+
+// Holds the shared wait's fetch for one click; refused (started() false) while another runs.
+class FileFetchScope
+{
+public:
+    explicit FileFetchScope(FileRequestWait* wait)
+        : m_wait(wait), m_started(wait && wait->beginFetch())
+    {
+    }
+    ~FileFetchScope()
+    {
+        if (m_started && m_wait)
+            m_wait->endFetch();
+    }
+    FileFetchScope(const FileFetchScope&) = delete;
+    FileFetchScope& operator=(const FileFetchScope&) = delete;
+
+    bool started() const { return m_started; }
+
+private:
+    QPointer<FileRequestWait> m_wait;
+    bool m_started;
 };

@@ -194,6 +194,11 @@ void dataTabPage::setStopReadFile()
     measureTablePMainPage->setStopReadFile();
 }
 
+void dataTabPage::setFileWait(FileRequestWait* wait)
+{
+    measureTablePMainPage->setFileWait(wait);
+}
+
 QString dataTabPage::startTimeOf(const QString& recordText)
 {
     static const QRegularExpression slashed(QStringLiteral("Start time:(\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2})"));

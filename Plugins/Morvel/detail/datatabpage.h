@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class FileRequestWait;
 class MyTabWidget;
 class dataDisplayView;
 class measureDataTable;
@@ -32,6 +33,8 @@ public:
     void clearNormalPage();
     void setReadFileFromDeviceReplay(bool isFail, QString newFilePath);
     void setStopReadFile();
+    // The program's one file wait, shared by every page.
+    void setFileWait(FileRequestWait* wait);
     // Opens a measurement file from disk as a detail tab, decoded by the connected model's decoder.
     void appendNormalPage(QString filePath, bool isEnglish);
     void updateLanguage() override;

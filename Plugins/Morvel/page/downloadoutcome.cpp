@@ -13,6 +13,7 @@ DownloadOutcome::DownloadOutcome(QObject* parent)
 void DownloadOutcome::started()
 {
     m_running = true;
+    m_empty = false;
     m_stopReason.clear();
     m_completion.stop();
 }
@@ -25,8 +26,21 @@ void DownloadOutcome::cancelled(const QString& reason)
     m_stopReason = reason;
 }
 
+void DownloadOutcome::foundEmpty()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    m_empty = true;
+    m_stopReason.clear();
+}
+
 void DownloadOutcome::finished(int notStored)
 {
+    if (std::exchange(m_empty, false)) {
+        m_running = false;
+        return;
+    }
     const QString reason = std::exchange(m_stopReason, QString());
     m_running = false;
     if (reason.isEmpty()) {

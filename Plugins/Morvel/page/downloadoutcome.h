@@ -17,6 +17,8 @@ public:
     void started();
     // The user stopped it: a later end is reported as cut short.
     void cancelled(const QString& reason);
+    // The instrument holds nothing: its notice is the outcome, the end that follows adds none.
+    void foundEmpty();
     // The host reported the end; notStored counts the records it could not store.
     void finished(int notStored);
     // A reason to stop arrived; false when no download was running or just ended.
@@ -28,6 +30,7 @@ signals:
 
 private:
     bool m_running = false;
+    bool m_empty = false;
     QString m_stopReason;
     // The completion waits for the rest of the host's report.
     QTimer m_completion;

@@ -8,6 +8,7 @@
 #include "ui_measuerview.h"
 
 #include "browser/soundrecodeview.h"
+#include "common/filerequestwait.h"
 #include "detail/datatabpage.h"
 #include "recordtable/recordtypes.h"
 
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QVariantMap>
 
 #include <utility>
 
@@ -54,6 +56,7 @@ MeasuerView::MeasuerView(QWidget* parent)
     , ui(new Ui::MeasuerView)
     , m_fileDialogs(std::make_unique<SystemFileDialogs>())
     , m_download(new DownloadOutcome(this))
+    , m_fileWait(new FileRequestWait(this))
 {
     ui->setupUi(this);
     attachDeviceBar({ ui->lab_image, ui->lab_mgs1, ui->lab_insType, ui->lab_mgs2, ui->lab_insNum, ui->btn_switch });
@@ -145,6 +148,7 @@ void MeasuerView::createPages()
         m_intDataPage = page;
         m_categoryPages << page;
         ui->gridLayout_3->addWidget(page, 0, 0);
+        page->setFileWait(m_fileWait);
         connect(page, &dataTabPage::sigAskFileFromDevice, this, &MeasuerView::slotAskFileFromDevice);
         connect(page, &dataTabPage::sigShowPeogressDialog, this, &MeasuerView::slotShowPeogressDialog);
         connect(page, &dataTabPage::reflashDataCount, this, &MeasuerView::slotReflashDataCount);
@@ -156,6 +160,7 @@ void MeasuerView::createPages()
         m_soundRecodeView = page;
         m_browserPages << page;
         ui->gridLayout_3->addWidget(page, 0, 0);
+        page->setFileWait(m_fileWait);
         connect(page, &soundRecodeView::sigAskFileFromDevice, this, &MeasuerView::slotAskFileFromDevice);
         connect(page, &soundRecodeView::sigShowPeogressDialog, this, &MeasuerView::slotShowPeogressDialog);
         connect(page, &soundRecodeView::fileOpenFail, this, &MeasuerView::slotFileOpenFail);
@@ -179,6 +184,12 @@ void MeasuerView::connectSlots()
     connect(device(), &DeviceManager::sigDeviceOffline, this, &MeasuerView::slotDeviceOffline);
     connect(m_download, &DownloadOutcome::complete, this, &MeasuerView::showCompletionNotice);
     connect(m_download, &DownloadOutcome::cutShort, this, &MeasuerView::showInterruptedNotice);
+    // A request the wait gave up on: the host stops its transfer, and its late answer is dropped.
+    connect(m_fileWait, &FileRequestWait::requestTimedOut, this, [this](int request) {
+        qWarning() << "instrument file request" << request << "given up";
+        m_askingPage.clear();
+        sendRequest(QStringLiteral("cancelReadFile"), QStringLiteral("cancelReadFile"));
+    });
 }
 
 // ---------------------------------------------------------------- tree and pages
@@ -485,7 +496,9 @@ void MeasuerView::setDeviceDisconnection()
     ui->btn_readData->setEnabled(true);
     m_download->stopped(tr("与仪器的连接已断开。"));
     // The page waiting for an instrument file will get none.
-    QWidget* asker = answerAsker(true, QString());
+    QWidget* asker = m_askingPage.data();
+    answerAsker(true, QString());
+    m_fileWait->cancel();
     if (auto* category = qobject_cast<dataTabPage*>(asker))
         category->setStopReadFile();
     else if (auto* browser = qobject_cast<soundRecodeView*>(asker))
@@ -502,7 +515,9 @@ void MeasuerView::setDeviceFailToConnect(const QString& port)
 
 void MeasuerView::setReplayTimeout()
 {
-    hideProgress();
+    // A page's fetch keeps its box until the page has finished the whole entry.
+    if (m_fileWait->fetchState() == FileRequestWait::FetchState::Idle)
+        hideProgress();
     activeWindow();
     ui->btn_readData->setEnabled(true);
     if (!m_download->stopped(tr("仪器响应超时，请重试。")))
@@ -550,7 +565,7 @@ void MeasuerView::startToReadData(int total)
     if (!m_progressDialog)
         return;
     if (total == 0) {
-        m_download->cancelled(QString());
+        m_download->foundEmpty();
         showNoticeStyled(type_redIconOneBtn, "操作提示", tr("设备数据为空！"));
         ui->btn_readData->setEnabled(true);
         m_progressDialog->hide();
@@ -663,34 +678,48 @@ void MeasuerView::slotAskFileFromDevice(QString path)
         slotAskFileResult(true, QString());
         return;
     }
-    sendRequest(QStringLiteral("readFileFromDevice"), path);
+    // The request's number travels with it and comes back with its answer.
+    QVariantMap request;
+    request.insert(QStringLiteral("path"), path);
+    request.insert(QStringLiteral("request"), m_fileWait->pendingRequest());
+    sendRequest(QStringLiteral("readFileFromDevice"), request);
 }
 
-void MeasuerView::setReadFileFromDeviceReplay(bool isFail, QString path)
+void MeasuerView::setReadFileFromDeviceReplay(bool isFail, QString path, int request)
 {
+    // Only the answer to the request now waiting reaches a page; a late one (its wait ended on
+    // the limit, a cancel or a disconnect) is dropped.
+    if (request != 0 && request != m_fileWait->pendingRequest()) {
+        qWarning() << "finishAskFileFromDevice for request" << request << "dropped: not the one waiting ("
+                   << m_fileWait->pendingRequest() << ")";
+        return;
+    }
     slotAskFileResult(isFail, path);
 }
 
 void MeasuerView::slotAskFileResult(bool isFail, QString path)
 {
-    if (m_progressDialog && isFail && path.isEmpty())
-        m_progressDialog->hide();
+    // The progress box stays up until the asking page has finished its whole entry (all its
+    // files); the page hides it.
+    if (!m_askingPage) {
+        qWarning() << "file answer with no page waiting dropped";
+        return;
+    }
     const bool fromBrowser = m_askFileDialogType == QLatin1String(kSoundAsker);
     if ((isFail || path.size() <= 4) && fromBrowser)
         showNoticeStyled(type_redIconOneBtn, "操作提示", tr("解析数据文件失败，请重试。"));
-
     answerAsker(isFail, path);
 }
 
-QWidget* MeasuerView::answerAsker(bool isFail, const QString& path)
+void MeasuerView::answerAsker(bool isFail, const QString& path)
 {
-    // The answer belongs to the page that asked, whichever page shows now.
+    // The answer belongs to the page that asked, whichever page shows now; through it, to the
+    // shared wait.
     QWidget* asker = std::exchange(m_askingPage, QPointer<QWidget>()).data();
     if (auto* category = qobject_cast<dataTabPage*>(asker))
         category->setReadFileFromDeviceReplay(isFail, path);
     else if (auto* browser = qobject_cast<soundRecodeView*>(asker))
         browser->setReadFileFromDeviceReplay(isFail, path);
-    return asker;
 }
 
 void MeasuerView::slotCancelReadFile(const bool& isCancel)
@@ -701,6 +730,9 @@ void MeasuerView::slotCancelReadFile(const bool& isCancel)
     device()->m_isGiveUpRead = true;
     hideProgress();
     activeWindow();
+    // The whole click ends: the waiting request fails now and no further file is asked for.
+    m_askingPage.clear();
+    m_fileWait->stopFetch();
     sendRequest(QStringLiteral("cancelReadFile"), QStringLiteral("cancelReadFile"));
 }
 

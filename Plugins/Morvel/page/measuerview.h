@@ -17,6 +17,7 @@ class listMember;
 class myTreeWidget;
 class soundRecodeView;
 class DownloadOutcome;
+class FileRequestWait;
 
 namespace Ui {
 class MeasuerView;
@@ -58,7 +59,10 @@ public:
     // "noPermission", "diskFull", "pathIsFolder"); another or none adds nothing to the notice.
     void finishExportData(bool ok, const QString& reason = QString());
     void clearUI();
-    void setReadFileFromDeviceReplay(bool isFail, QString path);  // "finishAskFileFromDevice"
+    // "finishAskFileFromDevice"; request: the number the answer names (0: the one waiting).
+    void setReadFileFromDeviceReplay(bool isFail, QString path, int request = 0);
+    // The one wait for instrument files, shared by every record table and browser page.
+    FileRequestWait* fileWait() const { return m_fileWait; }
     void InsufficientStorageSpace();
     // The host could not write the downloaded rows: the download counts as cut short.
     void storageWriteFailed(const QString& fault);
@@ -120,7 +124,7 @@ private:
     void reloadPages();
     void setCount(int title, const QString& item, int count);
     void restoreCounts();
-    QWidget* answerAsker(bool isFail, const QString& path);
+    void answerAsker(bool isFail, const QString& path);
     QStringList itemsOf(int title) const;
     QStringList fullItemsOf(int title) const;
     QWidget* pageAt(const QString& title, const QString& item) const;
@@ -152,4 +156,5 @@ private:
     // The tree's counts by (title, place in the title's full list), kept across a language switch.
     QMap<QPair<int, int>, int> m_counts;
     DownloadOutcome* m_download = nullptr;
+    FileRequestWait* m_fileWait = nullptr;
 };

@@ -803,8 +803,9 @@ void measureDataTable::slotClicked()
         emit device->sigDeviceOffline();
         return;
     }
-    // One detail at a time: a click while files are being fetched would start a second wait.
-    if (m_detailInProgress)
+    // One detail at a time in the whole program: a click while files are being fetched (here or
+    // on any other page) would start a second wait.
+    if (m_detailInProgress || (m_fileWait && m_fileWait->fetchState() != FileRequestWait::FetchState::Idle))
         return;
     const int row = m_checkBtnList.indexOf(qobject_cast<QPushButton*>(sender()));
     if (row < 0)
@@ -824,6 +825,9 @@ void measureDataTable::slotClicked()
 
     qDebug() << "选择显示第" << page << "页，第" << row + 1 << "行数据"
              << "对应的数据库编号为: " << id_d;
+    FileFetchScope fetch(m_fileWait);
+    if (!fetch.started())
+        return;
     emit sigShowPeogressDialog(true);
     device->m_isGiveUpRead = false;
     buildDetail(id_d);
@@ -868,7 +872,7 @@ void measureDataTable::buildDetail(quint32 id_d)
         if (!alive)
             return;
     }
-    if (id_i >= 0 && m_isContinue) {
+    if (id_i >= 0 && m_isContinue && !fetchStopped()) {
         instantJson = readInsDataFromDB(id_i);
         if (!alive)
             return;
@@ -884,7 +888,7 @@ QString measureDataTable::readSoundDataFromDB(QStringList id_sList)
     for (const QString& id : qAsConst(id_sList)) {
         if (id.isEmpty())
             continue;
-        if (!m_isContinue || DeviceManager::GetInstance()->m_isGiveUpRead)
+        if (!m_isContinue || DeviceManager::GetInstance()->m_isGiveUpRead || fetchStopped())
             break;
         const QString path = readSoundDataFromDB(id.toInt());
         if (!alive)
@@ -973,30 +977,49 @@ QString measureDataTable::getFileFromDevice(QString filePath)
     if (!alive)
         return QString();
     isAskFile = false;
-    if (outcome.status != FileRequestOutcome::Answered) {
+    // The outcome is the answer to this request only; anything else the slot saw meanwhile is not.
+    failToAskFile = !outcome.succeeded();
+    m_newFilePath = outcome.succeeded() ? outcome.path : QString();
+    if (outcome.status != FileRequestOutcome::Answered)
         qDebug() << "measureDataTable::getFileFromDevice: no file, status" << outcome.status;
-        failToAskFile = true;
-        m_newFilePath.clear();
-    }
-    return failToAskFile ? QString() : m_newFilePath;
+    // A cancelled or abandoned request ends the detail's fetching; the next click asks again.
+    if (outcome.status == FileRequestOutcome::Cancelled || outcome.status == FileRequestOutcome::Abandoned)
+        m_isContinue = false;
+    return m_newFilePath;
 }
 
 void measureDataTable::slotAskFileResult(bool isFail, QString newFileName)
 {
     failToAskFile = isFail;
     m_newFilePath = newFileName;
-    m_fileWait->answer(isFail, newFileName);
+    if (m_fileWait)
+        m_fileWait->answer(isFail, newFileName);
 }
 
 void measureDataTable::setStopReadFile()
 {
     m_isContinue = false;
-    m_fileWait->cancel();
+    if (m_fileWait)
+        m_fileWait->cancel();
 }
 
 void measureDataTable::setFileWaitTimeoutMs(int ms)
 {
     m_fileWait->setTimeoutMs(ms);
+}
+
+void measureDataTable::setFileWait(FileRequestWait* wait)
+{
+    if (!wait || wait == m_fileWait)
+        return;
+    if (m_fileWait && m_fileWait->parent() == this && !m_fileWait->isWaiting())
+        delete m_fileWait.data();
+    m_fileWait = wait;
+}
+
+bool measureDataTable::fetchStopped() const
+{
+    return m_fileWait && m_fileWait->fetchStopped();
 }
 
 void measureDataTable::updataDataJsonToInstantTimeDB(int id_i, QString dataJSon, QString dataText,

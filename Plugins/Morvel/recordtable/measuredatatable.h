@@ -1,5 +1,9 @@
 #pragma once
 
+#include "common/filerequestwait.h"
+
+#include <QPointer>
+
 #include "recordtypes.h"
 
 #include <QDateTime>
@@ -14,7 +18,7 @@
 #include <functional>
 
 class CDataBase;
-class FileRequestWait;
+
 class PageWidget;
 class QPushButton;
 class dataListChoiseBox;
@@ -95,6 +99,9 @@ public:
 
     // The bounded wait of a file fetch; generous by default.
     void setFileWaitTimeoutMs(int ms);
+    // The program's one file wait, shared with every other page; the table's own one otherwise.
+    void setFileWait(FileRequestWait* wait);
+    FileRequestWait* fileWait() const { return m_fileWait; }
 
     int getPageType() const { return m_pageType; }
     QStringList headerLabels() const { return m_header; }
@@ -130,6 +137,7 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    bool fetchStopped() const;
     void InitUI();
     void connectSlots();
     void initTableHeader();
@@ -209,6 +217,6 @@ private:
     // rows and hidden columns follow the header whatever its language or I10 state.
     QStringList m_columnLabels;
     QSet<QString> m_hiddenLabels;
-    FileRequestWait* m_fileWait = nullptr;
+    QPointer<FileRequestWait> m_fileWait;
     bool m_detailInProgress = false;
 };

@@ -18,6 +18,12 @@ private slots:
     void secondRequestWhileWaitingIsRefused();
     void destroyedWhileWaitingReturnsAbandoned();
     void answerWithoutWaitIsIgnored();
+    void onlyTheAnswerToTheWaitingRequestEndsIt_data();
+    void onlyTheAnswerToTheWaitingRequestEndsIt();
+    void lateAnswerAfterTheLimitReachesNoLaterRequest();
+    void ownerDeletedInTheSamePassAsTheAnswer_data();
+    void ownerDeletedInTheSamePassAsTheAnswer();
+    void oneFetchAtATimeAndItsStop();
     // Last: once the application is quitting, every later wait ends at once.
     void applicationExitEndsTheWait();
 };
@@ -123,6 +129,110 @@ void TestFileRequestWait::answerWithoutWaitIsIgnored()
     wait.answer(false, "stale");
     wait.setTimeoutMs(30);
     QCOMPARE(wait.request([] {}).status, FileRequestOutcome::TimedOut);
+}
+
+void TestFileRequestWait::onlyTheAnswerToTheWaitingRequestEndsIt_data()
+{
+    QTest::addColumn<int>("offset"); // from the waiting request's number
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("its own") << 0 << true;
+    QTest::newRow("an earlier request") << -1 << false;
+    QTest::newRow("a request never made") << 7 << false;
+}
+
+void TestFileRequestWait::onlyTheAnswerToTheWaitingRequestEndsIt()
+{
+    QFETCH(int, offset);
+    QFETCH(bool, taken);
+    FileRequestWait wait;
+    wait.setTimeoutMs(300);
+    int number = 0;
+    bool accepted = !taken;
+    const FileRequestOutcome outcome = wait.request([&] {
+        number = wait.pendingRequest();
+        QTimer::singleShot(10, &wait, [&] { accepted = wait.answerRequest(number + offset, false, "a.wav"); });
+    });
+    QVERIFY(number > 0);
+    QCOMPARE(outcome.request, number);
+    QCOMPARE(accepted, taken);
+    QCOMPARE(outcome.status, taken ? FileRequestOutcome::Answered : FileRequestOutcome::TimedOut);
+}
+
+void TestFileRequestWait::lateAnswerAfterTheLimitReachesNoLaterRequest()
+{
+    FileRequestWait wait;
+    wait.setTimeoutMs(300);
+    QSignalSpy givenUp(&wait, &FileRequestWait::requestTimedOut);
+    int first = 0;
+    const FileRequestOutcome timedOut = wait.request([&] { first = wait.pendingRequest(); });
+    QCOMPARE(timedOut.status, FileRequestOutcome::TimedOut);
+    QCOMPARE(givenUp.count(), 1);
+    QCOMPARE(givenUp.at(0).at(0).toInt(), first);
+
+    // The first file's answer comes while the second one waits: it is not the second's.
+    int second = 0;
+    const FileRequestOutcome outcome = wait.request([&] {
+        second = wait.pendingRequest();
+        QTimer::singleShot(150, &wait, [&] { wait.answerRequest(first, false, "first.wav"); });
+        QTimer::singleShot(250, &wait, [&] { wait.answerRequest(second, false, "second.wav"); });
+    });
+    QVERIFY(second != first);
+    QCOMPARE(outcome.status, FileRequestOutcome::Answered);
+    QCOMPARE(outcome.path, QStringLiteral("second.wav"));
+}
+
+void TestFileRequestWait::ownerDeletedInTheSamePassAsTheAnswer_data()
+{
+    QTest::addColumn<bool>("answerFirst");
+    QTest::newRow("answer, then deletion") << true;
+    QTest::newRow("deletion, then answer") << false;
+}
+
+void TestFileRequestWait::ownerDeletedInTheSamePassAsTheAnswer()
+{
+    QFETCH(bool, answerFirst);
+    auto* owner = new QObject;
+    QPointer<FileRequestWait> wait = new FileRequestWait(owner);
+    // Both happen in one event pass, before the wait's loop returns; under ASan any read of the
+    // freed wait fails the test.
+    const FileRequestOutcome outcome = wait->request([&] {
+        QTimer::singleShot(10, [&] {
+            if (answerFirst && wait)
+                wait->answer(false, "a.wav");
+            delete owner;
+            if (!answerFirst && wait)
+                wait->answer(false, "a.wav");
+        });
+    });
+    QVERIFY(wait.isNull());
+    QCOMPARE(outcome.status, FileRequestOutcome::Abandoned);
+    QVERIFY(!outcome.succeeded());
+}
+
+void TestFileRequestWait::oneFetchAtATimeAndItsStop()
+{
+    FileRequestWait wait;
+    {
+        FileFetchScope first(&wait);
+        QVERIFY(first.started());
+        FileFetchScope second(&wait);
+        QVERIFY(!second.started());
+
+        // The user's cancel ends the waiting request and every later one of the same fetch.
+        const FileRequestOutcome stopped = wait.request([&] { QTimer::singleShot(10, &wait, &FileRequestWait::stopFetch); });
+        QCOMPARE(stopped.status, FileRequestOutcome::Cancelled);
+        QVERIFY(wait.fetchStopped());
+        int sent = 0;
+        const FileRequestOutcome next = wait.request([&] { ++sent; });
+        QCOMPARE(next.status, FileRequestOutcome::Cancelled);
+        QCOMPARE(sent, 0);
+    }
+    // The next click asks again.
+    QCOMPARE(wait.fetchState(), FileRequestWait::FetchState::Idle);
+    FileFetchScope again(&wait);
+    QVERIFY(again.started());
+    const FileRequestOutcome outcome = wait.request([&] { wait.answer(false, "b.wav"); });
+    QVERIFY(outcome.succeeded());
 }
 
 QTEST_MAIN(TestFileRequestWait)

@@ -36,6 +36,7 @@ const char* const kSerial8870 = "SN887001";
 // Places of the pages in the measurement page: the total-value category page, the instant-data
 // total page and the recordings page.
 const int kTotalCategoryPage = 0;
+const int kOctave3CategoryPage = 3;
 const int kInstantTotalPage = 0;
 const int kRecordingsPage = 6;
 
@@ -114,7 +115,7 @@ QWidget* tst_MorvelEndToEnd::page(const char* pluginId) const
 bool tst_MorvelEndToEnd::generate(const QString& root, const QString& model, const QString& serial)
 {
     QProcess generator;
-    generator.start(InstrumentSim::program(), { "--model", model, "--serial", serial, "--generate", "16",
+    generator.start(InstrumentSim::program(), { "--model", model, "--serial", serial, "--generate", "44",
                                                 "--per-folder", "4", "--root", root, "--generate-only" });
     return generator.waitForFinished(20000) && generator.exitCode() == 0;
 }
@@ -347,14 +348,26 @@ void tst_MorvelEndToEnd::openNewestInstantData()
 
 void tst_MorvelEndToEnd::openRecording()
 {
+    // A recording that is not stored yet: the record and the instant-data entry opened before
+    // fetched theirs.
+    const char* const fetched = "SELECT COUNT(*) FROM soundRecord WHERE length(soundInfo) > 4";
+    const int fetchedBefore = storedRows(QString::fromLatin1(fetched));
     QWidget* browser = pagesOf("soundRecodeView").value(kRecordingsPage);
     QListWidget* list = browser->findChild<QListWidget*>(QStringLiteral("list_left"));
     QVERIFY(list && list->count() > 0);
-    list->setCurrentRow(0);
+    int row = -1;
+    for (int r = 0; r < list->count() && row < 0; ++r) {
+        const int id = list->item(r)->data(Qt::UserRole).value<QMap<QString, QString>>().value(QStringLiteral("id")).toInt();
+        if (storedRows(QStringLiteral("SELECT COUNT(*) FROM soundRecord WHERE id_s=%1 AND IFNULL(length(soundInfo), 0) <= 4").arg(id)) == 1)
+            row = r;
+    }
+    QVERIFY2(row >= 0, "every recording is stored already");
+    const int id = list->item(row)->data(Qt::UserRole).value<QMap<QString, QString>>().value(QStringLiteral("id")).toInt();
+    list->setCurrentRow(row);
     dismissNotice();
     QVERIFY(QMetaObject::invokeMethod(browser, "on_list_left_clicked", Q_ARG(QModelIndex, list->currentIndex())));
-    QTRY_VERIFY_WITH_TIMEOUT(storedRows("SELECT COUNT(*) FROM soundRecord WHERE length(soundInfo) > 4") > 0, 60000);
-    QSqlQuery query = m_db->searchData(QStringLiteral("SELECT soundInfo FROM soundRecord WHERE length(soundInfo) > 4"), {});
+    QTRY_COMPARE_WITH_TIMEOUT(storedRows(QString::fromLatin1(fetched)), fetchedBefore + 1, 60000);
+    QSqlQuery query = m_db->searchData(QStringLiteral("SELECT soundInfo FROM soundRecord WHERE id_s=%1").arg(id), {});
     QVERIFY(query.next());
     QVERIFY2(QFileInfo::exists(query.value(0).toString()), qPrintable(query.value(0).toString()));
     QCOMPARE(noticeText(), QString());
@@ -400,9 +413,13 @@ void tst_MorvelEndToEnd::lx48cOverASerialLink()
     // A measurement file from disk opens as a detail tab of its kind's page.
     QDirIterator files(root, { "Octave13_*.KVR" }, QDir::Files, QDirIterator::Subdirectories);
     QVERIFY(files.hasNext());
+    QTabWidget* octaveTabs = pagesOf("dataTabPage").value(kOctave3CategoryPage)->findChild<QTabWidget*>();
+    QVERIFY(octaveTabs);
+    const int tabsBefore = octaveTabs->count();
     dismissNotice();
     QVERIFY(QMetaObject::invokeMethod(measurePage(), "openFile", Q_ARG(QString, files.next())));
     QCOMPARE(tree()->currentItem()->parent()->text(0), QStringLiteral("积分数据"));
+    QTRY_COMPARE(octaveTabs->count(), tabsBefore + 1);
     QCOMPARE(noticeText(), QString());
 
     // Place and method hidden in Chinese stay hidden through the language actions and back.

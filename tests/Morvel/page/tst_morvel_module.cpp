@@ -235,7 +235,7 @@ void tst_MorvelModule::fileAnswerReachesTheAskingPage()
     QSignalSpy answers(asker, SIGNAL(sigAskFileResult(bool, QString)));
     QVERIFY(QMetaObject::invokeMethod(asker, "sigAskFileFromDevice", Q_ARG(QString, "/d/Integral_dre1.KVR")));
     QCOMPARE(probe("sent"), QStringLiteral("readFileFromDevice"));
-    QCOMPARE(m_recorder->messages.last().msgContext.toString(), QStringLiteral("/d/Integral_dre1.KVR"));
+    QCOMPARE(m_recorder->messages.last().msgContext.toMap().value("path").toString(), QStringLiteral("/d/Integral_dre1.KVR"));
 
     send(QStringLiteral("finishAskFileFromDevice"), context);
     QCOMPARE(answers.count(), 1);

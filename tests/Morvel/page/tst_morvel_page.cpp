@@ -3,6 +3,8 @@
 
 #include "pagefixture.h"
 
+#include "common/filerequestwait.h"
+
 #include "browser/soundrecodeview.h"
 #include "detail/datatabpage.h"
 
@@ -72,6 +74,8 @@ private slots:
     void downloadEnd();
     void fileAnswerGoesToTheAskingPage();
     void disconnectFailsTheWaitingPage();
+    void answerNamingAnotherRequestIsDropped();
+    void fetchKeepsItsBoxThroughAFailedFile();
     void browserFileFailureNotice_data();
     void browserFileFailureNotice();
     void openFileRouting_data();
@@ -610,6 +614,8 @@ void tst_MorvelPage::downloadEnd_data()
                                << stopped + "磁盘已满，数据无法写入数据库。\r\n3 条记录未能保存。";
     QTest::newRow("database refused the write") << QStringList{ "finish", "refused" } << 101 << interrupted
                                                 << stopped + "数据库拒绝写入数据。\r\n101 条记录未能保存。";
+    // KVR8870 with nothing stored: "0" and then the end; the empty notice stays.
+    QTest::newRow("empty instrument") << QStringList{ "empty", "finish" } << 0 << "操作提示" << "设备数据为空！";
 }
 
 void tst_MorvelPage::downloadEnd()
@@ -625,6 +631,8 @@ void tst_MorvelPage::downloadEnd()
     for (const QString& report : reports) {
         if (report == QLatin1String("finish"))
             m_page->readMeasureDataFromDB(notStored);
+        else if (report == QLatin1String("empty"))
+            m_page->startToReadData(0);
         else if (report == QLatin1String("disConnect"))
             m_page->setDeviceDisconnection();
         else if (report == QLatin1String("timeout"))
@@ -654,7 +662,7 @@ void tst_MorvelPage::fileAnswerGoesToTheAskingPage()
     m_tree.click(0, "统计数据");
     emit asker->sigAskFileFromDevice(QStringLiteral("/data/stat_1.KVR"));
     QCOMPARE(m_module.comments(), QStringList{ "readFileFromDevice" });
-    QCOMPARE(m_module.sent[0].msgContext.toString(), QStringLiteral("/data/stat_1.KVR"));
+    QCOMPARE(m_module.sent[0].msgContext.toMap().value("path").toString(), QStringLiteral("/data/stat_1.KVR"));
 
     // The user moves on while the file travels.
     m_tree.click(0, "总值数据");
@@ -695,6 +703,65 @@ void tst_MorvelPage::disconnectFailsTheWaitingPage()
     QCOMPARE(answers.count(), 1);
 }
 
+void tst_MorvelPage::answerNamingAnotherRequestIsDropped()
+{
+    connectInstrument();
+    dataTabPage* asker = categoryPage(TolData);
+    QSignalSpy answers(asker, &dataTabPage::sigAskFileResult);
+    FileRequestWait* wait = m_page->fileWait();
+    wait->setTimeoutMs(5000);
+    int sentNumber = -1;
+    const FileRequestOutcome outcome = wait->request([&] {
+        emit asker->sigAskFileFromDevice(QStringLiteral("/data/0001/REC_0001.wav"));
+        sentNumber = m_module.sent.last().msgContext.toMap().value("request").toInt();
+        QTimer::singleShot(10, m_page, [&] {
+            // Another request's answer, then this one's.
+            m_page->setReadFileFromDeviceReplay(false, QStringLiteral("tempFile/old.wav"), sentNumber + 1);
+            m_page->setReadFileFromDeviceReplay(false, QStringLiteral("tempFile/REC_0001.wav"), sentNumber);
+        });
+    });
+    QCOMPARE(sentNumber, outcome.request);
+    QCOMPARE(outcome.status, FileRequestOutcome::Answered);
+    QCOMPARE(outcome.path, QStringLiteral("tempFile/REC_0001.wav"));
+    QCOMPARE(answers.count(), 1);
+    QCOMPARE(answers[0][1].toString(), QStringLiteral("tempFile/REC_0001.wav"));
+
+    // A wait that gave up tells the host to stop that transfer.
+    wait->setTimeoutMs(100);
+    m_module.sent.clear();
+    const FileRequestOutcome givenUp = wait->request([&] { emit asker->sigAskFileFromDevice(QStringLiteral("/data/x.wav")); });
+    QCOMPARE(givenUp.status, FileRequestOutcome::TimedOut);
+    QCOMPARE(m_module.comments(), (QStringList{ "readFileFromDevice", "cancelReadFile" }));
+    wait->setTimeoutMs(FileRequestWait::kDefaultTimeoutMs);
+}
+
+void tst_MorvelPage::fetchKeepsItsBoxThroughAFailedFile()
+{
+    connectInstrument();
+    dataTabPage* asker = categoryPage(TolData);
+    {
+        // A detail in progress: one of its files went silent on the host, which reports the
+        // failure and the time-out; the detail goes on with its next file under the same box.
+        FileFetchScope fetch(m_page->fileWait());
+        QVERIFY(fetch.started());
+        emit asker->sigShowPeogressDialog(true);
+        emit asker->sigAskFileFromDevice(QStringLiteral("/data/0001/REC_0001.wav"));
+        m_page->setReadFileFromDeviceReplay(true, QString());
+        m_page->setReplayTimeout();
+        QVERIFY(progress()->isVisible());
+        // The user's cancel ends the click at once.
+        emit progress()->cancelReadFile(true);
+        QVERIFY(!progress()->isVisible());
+        QVERIFY(m_page->fileWait()->fetchStopped());
+        QCOMPARE(m_module.comments().last(), QStringLiteral("cancelReadFile"));
+    }
+    QCOMPARE(m_page->fileWait()->fetchState(), FileRequestWait::FetchState::Idle);
+    // Outside a fetch the time-out closes the box as before.
+    emit asker->sigShowPeogressDialog(true);
+    m_page->setReplayTimeout();
+    QVERIFY(!progress()->isVisible());
+}
+
 void tst_MorvelPage::browserFileFailureNotice_data()
 {
     QTest::addColumn<bool>("isFail");
@@ -702,7 +769,8 @@ void tst_MorvelPage::browserFileFailureNotice_data()
     QTest::addColumn<bool>("notice");
     QTest::addColumn<bool>("boxStays");
 
-    QTest::newRow("failed, no path") << true << QString() << true << false;
+    // The box stays up until the page has finished its whole entry, a failed file included.
+    QTest::newRow("failed, no path") << true << QString() << true << true;
     QTest::newRow("failed with a path") << true << QStringLiteral("tempFile/a.KVR") << true << true;
     QTest::newRow("four characters") << false << QStringLiteral("a.KV") << true << true;
     QTest::newRow("fetched") << false << QStringLiteral("tempFile/Integral_dre1.KVR") << false << true;

@@ -1,5 +1,6 @@
 #include "recordtablefixture.h"
 
+#include "common/filerequestwait.h"
 #include "measuretype.h"
 
 #include <QDirIterator>
@@ -46,6 +47,41 @@ private:
     QPointer<measureDataTable> m_table;
 };
 
+// Plays the host behind the program's one shared wait: every request is answered with the number
+// it was sent with, after the delay given for its instrument path (no entry: never answered).
+class NumberedHost : public QObject
+{
+public:
+    explicit NumberedHost(FileRequestWait* wait) : m_wait(wait) {}
+
+    void serve(measureDataTable* table)
+    {
+        connect(table, &measureDataTable::sigAskFileFromDevice, this, [this](const QString& devicePath) {
+            asked.append(devicePath);
+            const int request = m_wait->pendingRequest();
+            if (onEachAsk)
+                onEachAsk(devicePath);
+            if (!delays.contains(devicePath))
+                return;
+            const QString local = answers.value(devicePath);
+            QPointer<FileRequestWait> wait = m_wait;
+            QTimer::singleShot(delays.value(devicePath), this, [this, wait, request, local] {
+                if (wait && !wait->answerRequest(request, local.isEmpty(), local))
+                    dropped.append(local);
+            });
+        });
+    }
+
+    QMap<QString, QString> answers;
+    QMap<QString, int> delays;
+    QStringList asked;
+    QStringList dropped;
+    std::function<void(const QString&)> onEachAsk;
+
+private:
+    QPointer<FileRequestWait> m_wait;
+};
+
 const QString kInstantDevicePath = QStringLiteral("/data/0001/Integral_dre.KVR");
 const QString kSound1DevicePath = QStringLiteral("/data/0001/REC_0001.wav");
 const QString kSound2DevicePath = QStringLiteral("/data/0006/REC_0006.wav");
@@ -67,6 +103,9 @@ private slots:
     void secondClickIgnoredAndStopEndsTheFetch();
     void unansweredRequestEndsAtTheTimeout();
     void tableDeletedWhileWaiting();
+    void lateAnswerIsStoredNowhere();
+    void viewInAnotherTableWhileFetchingDoesNothing();
+    void cancelEndsTheWholeDetail();
 
 private:
     // One record linked to instant entry 3 and recordings 1 and 2 as the row says.
@@ -324,6 +363,111 @@ void TestRecordDetail::tableDeletedWhileWaiting()
     QCOMPARE(responder.asked, QStringList{kSound1DevicePath});
     QCOMPARE(drawn.count(), 0);
     QVERIFY(!DeviceManager::GetInstance()->m_isReadingFile);
+}
+
+void TestRecordDetail::lateAnswerIsStoredNowhere()
+{
+    // The first recording's answer comes after the wait gave up on it, while the second waits.
+    addLinkedRecord("1;2", -1, "");
+    FileRequestWait wait;
+    wait.setTimeoutMs(300);
+    measureDataTable table(TolData);
+    table.setFileWait(&wait);
+    table.readTotalDataFromDB();
+    NumberedHost host(&wait);
+    host.serve(&table);
+    const QString second = m_tree.filePath(QStringLiteral("data/0006/REC_0006.wav"));
+    host.answers = {{kSound1DevicePath, m_soundFile}, {kSound2DevicePath, second}};
+    host.delays = {{kSound1DevicePath, 450}, {kSound2DevicePath, 200}};
+    QSignalSpy givenUp(&wait, &FileRequestWait::requestTimedOut);
+    QSignalSpy drawn(&table, &measureDataTable::sigDrawDetailData);
+
+    clickView(table, 0);
+
+    QCOMPARE(host.asked, (QStringList{kSound1DevicePath, kSound2DevicePath}));
+    QCOMPARE(givenUp.count(), 1);
+    QCOMPARE(host.dropped, QStringList{m_soundFile});
+    QCOMPARE(soundInfo(1), QString());
+    QCOMPARE(soundInfo(2), second);
+    QCOMPARE(drawn.count(), 1);
+    QCOMPARE(drawn.at(0).at(4).toString(), QStringLiteral("##") + second);
+}
+
+void TestRecordDetail::viewInAnotherTableWhileFetchingDoesNothing()
+{
+    addLinkedRecord("1;2", 3, "");
+    addRecord(2, LinnetKind::codeOf(StaData), 1,
+              {{"id_i", -1}, {"id_s", "2"}, {"dataText", "other"}, {"dataJson", "{}"}, {"jsonKey", "L5;"},
+               {"measureTime", "2024-02-03 10:00:00"}});
+    FileRequestWait wait;
+    measureDataTable tableA(TolData);
+    measureDataTable tableB(StaData);
+    tableA.setFileWait(&wait);
+    tableB.setFileWait(&wait);
+    QCOMPARE(tableA.readTotalDataFromDB(), 1);
+    QCOMPARE(tableB.readStaDataFromDB(), 1);
+    NumberedHost host(&wait);
+    host.serve(&tableA);
+    host.serve(&tableB);
+    const QString second = m_tree.filePath(QStringLiteral("data/0006/REC_0006.wav"));
+    host.answers = {{kSound1DevicePath, m_soundFile}, {kSound2DevicePath, second}, {kInstantDevicePath, m_instantFile}};
+    host.delays = {{kSound1DevicePath, 30}, {kSound2DevicePath, 30}, {kInstantDevicePath, 30}};
+    QSignalSpy progressB(&tableB, &measureDataTable::sigShowPeogressDialog);
+    QSignalSpy drawnA(&tableA, &measureDataTable::sigDrawDetailData);
+    QSignalSpy drawnB(&tableB, &measureDataTable::sigDrawDetailData);
+    // While A waits for each of its files, the user clicks View in B.
+    host.onEachAsk = [&](const QString&) { clickView(tableB, 0); };
+
+    clickView(tableA, 0);
+
+    QCOMPARE(host.asked, (QStringList{kSound1DevicePath, kSound2DevicePath, kInstantDevicePath}));
+    QCOMPARE(progressB.count(), 0);
+    QCOMPARE(drawnB.count(), 0);
+    QCOMPARE(drawnA.count(), 1);
+    QCOMPARE(soundInfo(1), m_soundFile);
+    QCOMPARE(soundInfo(2), second);
+    QVERIFY(instantRow().value("dataJSon").toString().size() > 30);
+    // Once A is done, B opens.
+    clickView(tableB, 0);
+    QCOMPARE(drawnB.count(), 1);
+    QCOMPARE(drawnB.at(0).at(4).toString(), QStringLiteral("##") + second);
+}
+
+void TestRecordDetail::cancelEndsTheWholeDetail()
+{
+    addLinkedRecord("1;2", 3, "");
+    FileRequestWait wait;
+    measureDataTable table(TolData);
+    table.setFileWait(&wait);
+    table.readTotalDataFromDB();
+    NumberedHost host(&wait);
+    host.serve(&table);
+    host.answers = {{kSound1DevicePath, m_soundFile}, {kInstantDevicePath, m_instantFile}};
+    host.delays = {{kSound1DevicePath, 20}, {kInstantDevicePath, 20}};
+    // The second recording is slow; the user cancels in the progress box meanwhile.
+    host.onEachAsk = [&](const QString& path) {
+        if (path == kSound2DevicePath)
+            QTimer::singleShot(30, &wait, &FileRequestWait::stopFetch);
+    };
+    QSignalSpy drawn(&table, &measureDataTable::sigDrawDetailData);
+
+    clickView(table, 0);
+
+    QCOMPARE(host.asked, (QStringList{kSound1DevicePath, kSound2DevicePath}));
+    QCOMPARE(soundInfo(1), m_soundFile);
+    QCOMPARE(soundInfo(2), QString());
+    QCOMPARE(drawn.count(), 1);
+    QVERIFY(!table.isDetailInProgress());
+    QCOMPARE(wait.fetchState(), FileRequestWait::FetchState::Idle);
+
+    // The next click asks again for what did not arrive, and only for that.
+    host.asked.clear();
+    host.answers.insert(kSound2DevicePath, m_soundFile);
+    host.delays.insert(kSound2DevicePath, 20);
+    host.onEachAsk = nullptr;
+    clickView(table, 0);
+    QCOMPARE(host.asked, (QStringList{kSound2DevicePath, kInstantDevicePath}));
+    QCOMPARE(drawn.count(), 2);
 }
 
 QTEST_MAIN(TestRecordDetail)
