@@ -134,6 +134,9 @@ void winMain::InitUI()
     mask->SetDialogNames({ QStringLiteral("RTDeviceStatusClassWindow"), QStringLiteral("dataListChoiseBox"),
                            QStringLiteral("myMessageDialog"), QStringLiteral("myProgressBox"),
                            QStringLiteral("myRecordingFileProcessDialog") });
+    // Closing asks whatever is up: the close button stays usable under the mask and under the
+    // blocking of a progress box.
+    RtMaskLayer::KeepUncovered(ui->btnClose);
 
     m_menu = new QMenu(tr("设置"));
     m_optionDeviceManager = new QAction(tr("功能模块"), m_menu);
