@@ -387,6 +387,12 @@ void winMain::SlotHelp()
 
 void winMain::SlotClose()
 {
+    // An answered question disposes of itself later; a new request gets a new question rather
+    // than one that is about to go.
+    if (m_closeDialog && !m_closeDialog->isVisible()) {
+        m_closeDialog->deleteLater();
+        m_closeDialog = nullptr;
+    }
     if (!m_closeDialog) {
         m_closeDialog = new myMessageDialog(nullptr);
         connect(m_closeDialog.data(), &myMessageDialog::sigCancelBtnCheck, this, [this](const bool& confirmed) {

@@ -496,15 +496,21 @@ void tst_MorvelEndToEnd::closingDuringADownloadAsks()
     // The title bar's close button asks, naming the download.
     clickInWindow(window->findChild<QPushButton*>(QStringLiteral("btnClose")));
     answerNo();
+    if (QTest::currentTestFailed())
+        return;
     // Nothing modal keeps the window manager's close from the window; that close asks too.
     QCOMPARE(QGuiApplication::modalWindow(), nullptr);
     QVERIFY(!window->close());
     answerNo();
+    if (QTest::currentTestFailed())
+        return;
     // The progress box's own close (Alt+F4 on it) leaves it up and asks.
     QVERIFY(!progress->close());
     QTRY_VERIFY(closeQuestion());
     QVERIFY(progress->isVisible());
     answerNo();
+    if (QTest::currentTestFailed())
+        return;
 
     // The rest of the window stays unusable: the disconnect button does nothing.
     clickInWindow(find<QPushButton>("PluginMeasuer", "btn_switch"));
