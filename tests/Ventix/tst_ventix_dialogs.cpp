@@ -273,6 +273,13 @@ void TestDialogs::progressBlocksAllButTheClose()
     // The close button is left uncovered and usable.
     clickInWindow(closeButton);
     QCOMPARE(closeClicks.count(), 1);
+    // It stays so where a larger window puts it.
+    const QPoint before = closeButton->pos();
+    layout->insertStretch(0);
+    mainWindow.resize(800, 600);
+    QTRY_VERIFY(closeButton->pos() != before);
+    clickInWindow(closeButton);
+    QCOMPARE(closeClicks.count(), 2);
 
     // Another dialog over the window (the close question) goes and takes the mask with it: the
     // window is dimmed again and stays blocked while the box is up.
