@@ -19,16 +19,12 @@ public:
     // Follows dialog's showing and hiding; the window blocked is the one of dialog's parent.
     explicit WindowBlocker(QWidget* dialog);
 
-    // The window kept unusable now; null while the dialog is hidden or has no owner.
-    QWidget* blockedWindow() const { return m_window; }
-
-    // Whether input of this type for receiver, a widget of the blocked window, is dropped.
-    static bool dropsInput(const QWidget* receiver, QEvent::Type type);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Whether input of this type for receiver, a widget of the blocked window, is dropped.
+    static bool dropsInput(const QWidget* receiver, QEvent::Type type);
     void block();
     void unblock();
     void bringDialogToFront();
@@ -37,5 +33,5 @@ private:
     void dimAgain();
 
     QWidget* m_dialog = nullptr;
-    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_window;  // the window kept unusable; null while the dialog is hidden
 };
