@@ -134,6 +134,9 @@ void winMain::InitUI()
     mask->SetDialogNames({ QStringLiteral("RTDeviceStatusClassWindow"), QStringLiteral("dataListChoiseBox"),
                            QStringLiteral("myMessageDialog"), QStringLiteral("myProgressBox"),
                            QStringLiteral("myRecordingFileProcessDialog") });
+    // Closing asks whatever is up: the close button stays usable under the mask and under the
+    // blocking of a progress box.
+    RtMaskLayer::KeepUncovered(ui->btnClose);
 
     m_menu = new QMenu(tr("设置"));
     m_optionDeviceManager = new QAction(tr("功能模块"), m_menu);
@@ -384,6 +387,12 @@ void winMain::SlotHelp()
 
 void winMain::SlotClose()
 {
+    // An answered question disposes of itself later; a new request gets a new question rather
+    // than one that is about to go.
+    if (m_closeDialog && !m_closeDialog->isVisible()) {
+        m_closeDialog->deleteLater();
+        m_closeDialog = nullptr;
+    }
     if (!m_closeDialog) {
         m_closeDialog = new myMessageDialog(nullptr);
         connect(m_closeDialog.data(), &myMessageDialog::sigCancelBtnCheck, this, [this](const bool& confirmed) {

@@ -137,7 +137,7 @@ private:
     QString m_deviceType;
     QString m_deviceNum;
 
-    // The close confirmation, made on the first close request and reused.
+    // The open close confirmation; a request while it is up shows it again.
     QPointer<myMessageDialog> m_closeDialog;
     // Shown in the page area when the current page has no plug-in.
     QLabel* m_emptyPageLabel = nullptr;

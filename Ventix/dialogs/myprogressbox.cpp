@@ -1,6 +1,7 @@
 #include "myprogressbox.h"
 
 #include "dialogframe.h"
+#include "windowblocker.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -14,8 +15,12 @@
 myProgressBox::myProgressBox(QWidget* parent)
     : BaseView(parent)
 {
+    // Not modal: a modal box would take the program's window from the desktop, so that neither its
+    // close button nor the window manager's close could ask any more. The blocker keeps the rest of
+    // the window unusable instead.
     m_titleBar = DialogFrame::frameDialog(this, QStringLiteral("myProgressBox"), QSize(440, 220),
-                                          Qt::ApplicationModal);
+                                          Qt::NonModal);
+    new WindowBlocker(this);
     m_state = new QLabel(this);
     m_state->setObjectName(QStringLiteral("lab_state"));
     m_bar = new QProgressBar(this);

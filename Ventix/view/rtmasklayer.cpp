@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QMutex>
 #include <QPainter>
+#include <QRegion>
 #include <QStyleOption>
 
 RtMaskLayer* RtMaskLayer::m_instance = nullptr;
@@ -74,10 +75,57 @@ void RtMaskLayer::StackUnder(QObject* parent)
     }
 }
 
+QList<QPointer<QWidget>>& RtMaskLayer::uncoveredWidgets()
+{
+    static QList<QPointer<QWidget>> widgets;
+    return widgets;
+}
+
+void RtMaskLayer::KeepUncovered(QWidget* widget)
+{
+    QList<QPointer<QWidget>>& widgets = uncoveredWidgets();
+    widgets.removeAll(nullptr);
+    if (widget && !widgets.contains(widget))
+        widgets.append(widget);
+}
+
+bool RtMaskLayer::IsUncovered(const QWidget* widget)
+{
+    for (const QPointer<QWidget>& uncovered : uncoveredWidgets()) {
+        if (uncovered && uncovered == widget)
+            return true;
+    }
+    return false;
+}
+
+void RtMaskLayer::updateUncoveredArea()
+{
+    QWidget* covered = parentWidget();
+    QRegion area(rect());
+    for (const QPointer<QWidget>& widget : uncoveredWidgets()) {
+        if (covered && widget && widget->isVisible() && covered->isAncestorOf(widget))
+            area -= QRect(widget->mapTo(covered, QPoint()) - pos(), widget->size());
+    }
+    if (area == QRegion(rect()))
+        clearMask();
+    else
+        setMask(area);
+}
+
+void RtMaskLayer::showEvent(QShowEvent* event)
+{
+    updateUncoveredArea();
+    QWidget::showEvent(event);
+}
+
 bool RtMaskLayer::eventFilter(QObject* obj, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::Hide) {
+    // An uncovered widget that moves (the window was resized) takes its opening with it.
+    if ((type == QEvent::Move || type == QEvent::Resize) && obj->isWidgetType() && isVisible()
+        && IsUncovered(static_cast<QWidget*>(obj))) {
+        updateUncoveredArea();
+    } else if (type == QEvent::Hide) {
         if (m_dialogNames.contains(obj->objectName()))
             hide();
     } else if (type == QEvent::Show) {

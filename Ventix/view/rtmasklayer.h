@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -23,11 +24,21 @@ public:
     void Show(QDialog* parent);
     void StackUnder(QObject* parent);
 
+    // The widget stays uncovered (undimmed and usable) whenever a layer lies over its window: the
+    // main window's close button, so that closing asks even while a progress box is up.
+    static void KeepUncovered(QWidget* widget);
+    static bool IsUncovered(const QWidget* widget);
+
 protected:
     bool eventFilter(QObject* obj, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Cuts the uncovered widgets of the covered window out of the layer.
+    void updateUncoveredArea();
+    static QList<QPointer<QWidget>>& uncoveredWidgets();
+
     QStringList m_dialogNames;
     QWidget* m_mainWidget = nullptr;
     static RtMaskLayer* m_instance;

@@ -7,7 +7,11 @@
 #include "pagewidget.h"
 #include "maskedmainwindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QVBoxLayout>
+#include <QWindow>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -51,6 +55,7 @@ private slots:
     void progressCancel_data();
     void progressCancel();
     void progressSurvivesTheDesktopClose();
+    void progressBlocksAllButTheClose();
     void progressCounts();
     void progressTextInTheInterfaceLanguage_data();
     void progressTextInTheInterfaceLanguage();
@@ -222,6 +227,82 @@ void TestDialogs::progressSurvivesTheDesktopClose()
     // The close goes on to the program's window, whose own handling asks the user.
     QTRY_COMPARE(programWindow.closeRequests, 1);
     QVERIFY(box.isVisible());
+}
+
+namespace {
+// A click as the desktop delivers it: through the window, where a blocked window drops it.
+void clickInWindow(QWidget* target)
+{
+    QWidget* window = target->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      target->mapTo(window, target->rect().center()));
+}
+} // namespace
+
+void TestDialogs::progressBlocksAllButTheClose()
+{
+    QWidget mainWindow;
+    auto* layout = new QVBoxLayout(&mainWindow);
+    auto* closeButton = new QPushButton("close", &mainWindow);
+    auto* other = new QPushButton("other", &mainWindow);
+    auto* page = new QWidget(&mainWindow);
+    layout->addWidget(closeButton);
+    layout->addWidget(other);
+    layout->addWidget(page);
+    mainWindow.resize(640, 480);
+    RtMaskLayer* mask = bindMaskTo(&mainWindow);
+    RtMaskLayer::KeepUncovered(closeButton);
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    QSignalSpy closeClicks(closeButton, &QPushButton::clicked);
+    QSignalSpy otherClicks(other, &QPushButton::clicked);
+
+    auto* box = new myProgressBox(page);
+    box->setDialogStyle(type_readStyle);
+    box->Show();
+    QVERIFY(mask->isVisible());
+    // No modal window stands between the desktop and the main window: its close still arrives.
+    QCOMPARE(QGuiApplication::modalWindow(), nullptr);
+
+    // The rest of the window takes neither clicks nor keys, and a click brings the box forward.
+    clickInWindow(other);
+    other->setFocus();
+    QTest::keyClick(mainWindow.windowHandle(), Qt::Key_Space);
+    QCOMPARE(otherClicks.count(), 0);
+    QTRY_COMPARE(QApplication::activeWindow(), box);
+    // The close button is left uncovered and usable.
+    clickInWindow(closeButton);
+    QCOMPARE(closeClicks.count(), 1);
+    // It stays so where a larger window puts it.
+    const QPoint before = closeButton->pos();
+    layout->insertStretch(0);
+    mainWindow.resize(800, 600);
+    QTRY_VERIFY(closeButton->pos() != before);
+    clickInWindow(closeButton);
+    QCOMPARE(closeClicks.count(), 2);
+
+    // Another dialog over the window (the close question) goes and takes the mask with it: the
+    // window is dimmed again and stays blocked while the box is up.
+    myMessageDialog question;
+    question.Show();
+    question.hide();
+    QTRY_VERIFY(mask->isVisible());
+    clickInWindow(other);
+    QCOMPARE(otherClicks.count(), 0);
+
+    // Once the box is gone the window is usable again, by mouse and keyboard.
+    box->hide();
+    QVERIFY(!mask->isVisible());
+    clickInWindow(other);
+    QCOMPARE(otherClicks.count(), 1);
+    mainWindow.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &mainWindow);
+    other->setFocus();
+    QTest::keyClick(mainWindow.windowHandle(), Qt::Key_Space);
+    QCOMPARE(otherClicks.count(), 2);
+
+    delete box;
+    mask->SetMainWidget(nullptr);
 }
 
 void TestDialogs::progressCounts()

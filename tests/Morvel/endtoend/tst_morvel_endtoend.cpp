@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QMenu>
 #include <QDir>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QDirIterator>
 #include <QLabel>
 #include <QListWidget>
@@ -72,6 +74,7 @@ private slots:
     void cleanupTestCase();
 
     void lx48cOverASerialLink();
+    void closingDuringADownloadAsks();
     void kvr8870BehindTheUsbBridge();
 
 private:
@@ -87,6 +90,7 @@ private:
     QString treeCount(int title, const QString& item) const;
     QStringList treeItems(int title) const;
     QString noticeText() const;
+    QWidget* closeQuestion() const;
     void dismissNotice();
     bool generate(const QString& root, const QString& model, const QString& serial);
     int storedRows(const QString& sql);
@@ -184,6 +188,18 @@ QString tst_MorvelEndToEnd::noticeText() const
             return dialog->findChild<QLabel*>("lab_text")->text();
     }
     return QString();
+}
+
+// The main window's close question while it is up.
+QWidget* tst_MorvelEndToEnd::closeQuestion() const
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* text = widget->findChild<QLabel*>("lab_text");
+        if (widget->objectName() == QLatin1String("myMessageDialog") && widget->isVisible() && text
+            && text->text().contains(QStringLiteral("确认关闭软件")))
+            return widget;
+    }
+    return nullptr;
 }
 
 void tst_MorvelEndToEnd::dismissNotice()
@@ -457,6 +473,80 @@ void tst_MorvelEndToEnd::lx48cOverASerialLink()
             QVERIFY(QMetaObject::invokeMethod(dialog, "sigChangeEquipment", Q_ARG(bool, true)));
     }
     QTRY_VERIFY_WITH_TIMEOUT(!DeviceManager::GetInstance()->m_isConnected, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!winMain::getInstance()->connectionTaskRunning(), 10000);
+}
+
+void tst_MorvelEndToEnd::closingDuringADownloadAsks()
+{
+    dismissNotice();
+    const QString root = QDir(m_work.path()).filePath("tree48slow");
+    QVERIFY(generate(root, "LX-48C", kSerial48));
+    const QString port = QDir(m_work.path()).filePath("serial/COM1");
+    QFile::remove(port);
+    // Slow replies keep the download, and its progress box, up while the closes are tried.
+    InstrumentSim sim;
+    QVERIFY2(sim.start({ "--model", "LX-48C", "--serial", kSerial48, "--root", root, "--pty", port, "--delay", "300" }),
+             sim.errors().constData());
+    find<QPushButton>("PluginChoose", "btn_LX_48C")->click();
+    find<QPushButton>("PluginChoose", "btn_confirm_device")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(find<QLabel>("PluginMeasuer", "lab_mgs1")->text(), QStringLiteral("已连接"), 20000);
+
+    QWidget* window = winMain::getInstance().data();
+    QWidget* progress = measurePage()->findChild<QWidget*>(QStringLiteral("myProgressBox"));
+    QVERIFY(progress);
+    find<QPushButton>("PluginMeasuer", "btn_readData")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(progress->isVisible() && winMain::getInstance()->downloadRunning(), 30000);
+    // Clicks as the desktop delivers them, through the window, where a blocked window drops them.
+    const auto clickInWindow = [window](QWidget* target) {
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          target->mapTo(window, target->rect().center()));
+    };
+    const auto answerNo = [this] {
+        QWidget* question = closeQuestion();
+        QVERIFY(question);
+        QVERIFY2(question->findChild<QLabel*>("lab_text")->text().startsWith(QStringLiteral("数据读取正在进行")),
+                 qPrintable(question->findChild<QLabel*>("lab_text")->text()));
+        question->findChild<QPushButton*>("btn_cancel")->click();
+        QVERIFY(!closeQuestion());
+    };
+
+    // The title bar's close button asks, naming the download.
+    clickInWindow(window->findChild<QPushButton*>(QStringLiteral("btnClose")));
+    answerNo();
+    if (QTest::currentTestFailed())
+        return;
+    // Nothing modal keeps the window manager's close from the window; that close asks too.
+    QCOMPARE(QGuiApplication::modalWindow(), nullptr);
+    QVERIFY(!window->close());
+    answerNo();
+    if (QTest::currentTestFailed())
+        return;
+    // The progress box's own close (Alt+F4 on it) leaves it up and asks.
+    QVERIFY(!progress->close());
+    QTRY_VERIFY(closeQuestion());
+    QVERIFY(progress->isVisible());
+    answerNo();
+    if (QTest::currentTestFailed())
+        return;
+
+    // The rest of the window stays unusable: the disconnect button does nothing.
+    clickInWindow(find<QPushButton>("PluginMeasuer", "btn_switch"));
+    QCOMPARE(noticeText(), QString());
+    QVERIFY(winMain::getInstance()->downloadRunning());
+    QVERIFY(progress->isVisible());
+
+    // Only the box's Cancel ends it; then the window is usable again.
+    progress->findChild<QPushButton*>(QStringLiteral("btn_cancel"))->click();
+    QVERIFY(!progress->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!winMain::getInstance()->downloadRunning(), 30000);
+    dismissNotice();
+    clickInWindow(find<QPushButton>("PluginMeasuer", "btn_switch"));
+    QTRY_COMPARE(noticeText(), QStringLiteral("断开连接将清空当前数据界面，是否继续?"));
+    for (QWidget* dialog : measurePage()->findChildren<QWidget*>()) {
+        if (dialog->inherits("myMessageDialog"))
+            QVERIFY(QMetaObject::invokeMethod(dialog, "sigChangeEquipment", Q_ARG(bool, true)));
+    }
+    dismissNotice();
     QTRY_VERIFY_WITH_TIMEOUT(!winMain::getInstance()->connectionTaskRunning(), 10000);
 }
 
