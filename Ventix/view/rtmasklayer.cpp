@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QGraphicsEffect>
 #include <QMutex>
 #include <QPainter>
 #include <QRegion>
@@ -41,6 +42,7 @@ void RtMaskLayer::SetMainWidget(QWidget* pWidget)
 {
     if (pWidget == m_mainWidget)
         return;
+    restoreEffects();
     setParent(pWidget);
     m_mainWidget = pWidget;
 }
@@ -60,6 +62,8 @@ void RtMaskLayer::Show(QDialog* parent)
 {
     if (!parent)
         return;
+    if (parent != parentWidget())
+        restoreEffects();
     setParent(parent);
     setGeometry(0, 0, parent->width(), parent->height());
     StackUnder(parent);
@@ -112,10 +116,48 @@ void RtMaskLayer::updateUncoveredArea()
         setMask(area);
 }
 
+void RtMaskLayer::suspendEffectOf(QWidget* widget)
+{
+    QGraphicsEffect* effect = widget->graphicsEffect();
+    if (!effect || !effect->isEnabled() || widget == this || widget->window() != window()
+        || IsUncovered(widget))
+        return;
+    QWidget* covered = parentWidget();
+    if (!covered || !covered->isAncestorOf(widget) || isAncestorOf(widget))
+        return;
+    effect->setEnabled(false);
+    m_suspendedEffects.append(effect);
+}
+
+void RtMaskLayer::suspendEffectsBelow()
+{
+    if (QWidget* covered = parentWidget()) {
+        const QList<QWidget*> widgets = covered->findChildren<QWidget*>();
+        for (QWidget* widget : widgets)
+            suspendEffectOf(widget);
+    }
+}
+
+void RtMaskLayer::restoreEffects()
+{
+    for (const QPointer<QGraphicsEffect>& effect : qAsConst(m_suspendedEffects)) {
+        if (effect)
+            effect->setEnabled(true);
+    }
+    m_suspendedEffects.clear();
+}
+
 void RtMaskLayer::showEvent(QShowEvent* event)
 {
     updateUncoveredArea();
+    suspendEffectsBelow();
     QWidget::showEvent(event);
+}
+
+void RtMaskLayer::hideEvent(QHideEvent* event)
+{
+    restoreEffects();
+    QWidget::hideEvent(event);
 }
 
 bool RtMaskLayer::eventFilter(QObject* obj, QEvent* event)
@@ -131,6 +173,8 @@ bool RtMaskLayer::eventFilter(QObject* obj, QEvent* event)
     } else if (type == QEvent::Show) {
         if (m_dialogNames.contains(obj->objectName()))
             show();
+        else if (isVisible() && obj->isWidgetType())
+            suspendEffectOf(static_cast<QWidget*>(obj)); // a widget that turns up under the layer
     }
     return QWidget::eventFilter(obj, event);
 }

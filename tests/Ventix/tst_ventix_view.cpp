@@ -6,8 +6,10 @@
 #include "rtmessagebox.h"
 
 #include <QApplication>
+#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -44,6 +46,35 @@ RtMaskLayer* maskOf(QWidget* view)
     return view->findChild<RtMaskLayer*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* widget)
+        : QObject(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_count;
+        return false;
+    }
+
+private:
+    int m_count = 0;
+};
+
+// What the window shows at pos, as its backing store holds it.
+QRgb shownAt(QWidget* window, QPoint pos)
+{
+    return window->screen()->grabWindow(window->winId()).toImage().pixel(pos);
+}
+
 } // namespace
 
 class TestView : public QObject
@@ -66,6 +97,8 @@ private slots:
     void messageBoxDragsByTitleOnly();
     void maskFollowsNamedDialogs();
     void maskNamesAndInstance();
+    void maskDimsShadowedPanelRepaints_data();
+    void maskDimsShadowedPanelRepaints();
 };
 
 void TestView::framesFollowParent()
@@ -334,6 +367,62 @@ void TestView::maskNamesAndInstance()
     RtMaskLayer* fresh = RtMaskLayer::Instance();
     QVERIFY(fresh);
     QCOMPARE(fresh->parentWidget(), nullptr);
+}
+
+void TestView::maskDimsShadowedPanelRepaints_data()
+{
+    QTest::addColumn<bool>("shownUnderMask");
+    QTest::newRow("panel up before the mask") << false;
+    QTest::newRow("panel shown under the mask") << true;
+}
+
+// A panel with a drop shadow, like the recording player's, whose far corners change while the mask
+// is up (time labels of a playing recording): all of it stays dimmed, not only what changed.
+void TestView::maskDimsShadowedPanelRepaints()
+{
+    QFETCH(bool, shownUnderMask);
+    QWidget mainWindow;
+    mainWindow.resize(600, 400);
+    auto* panel = new QWidget(&mainWindow);
+    panel->setGeometry(50, 50, 500, 300);
+    panel->setAutoFillBackground(true);
+    QPalette dark = panel->palette();
+    dark.setColor(QPalette::Window, QColor(45, 49, 68));
+    panel->setPalette(dark);
+    auto* shadow = new QGraphicsDropShadowEffect(panel);
+    shadow->setOffset(5, 5);
+    shadow->setBlurRadius(10);
+    panel->setGraphicsEffect(shadow);
+    auto* topLeft = new QLabel(QStringLiteral("00:00:00"), panel);
+    topLeft->setGeometry(10, 10, 80, 20);
+    auto* bottomRight = new QLabel(QStringLiteral("00:00:00"), panel);
+    bottomRight->setGeometry(410, 270, 80, 20);
+    const QPoint between(300, 200); // the panel's middle, inside neither label
+    RtMaskLayer* mask = bindMaskTo(&mainWindow);
+    panel->setVisible(!shownUnderMask);
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+
+    PaintCounter painted(bottomRight);
+    mask->show();
+    if (shownUnderMask)
+        panel->show();
+    QTRY_VERIFY_WITH_TIMEOUT(painted.count() > 0, 10000);
+    const QRgb clear = QColor(45, 49, 68).rgb();
+    QTRY_VERIFY_WITH_TIMEOUT(shownAt(&mainWindow, between) != clear, 10000);
+    const QRgb dimmed = shownAt(&mainWindow, between);
+
+    const int paintsBefore = painted.count();
+    topLeft->setText(QStringLiteral("00:00:01"));
+    bottomRight->setText(QStringLiteral("00:00:02"));
+    QTRY_VERIFY_WITH_TIMEOUT(painted.count() > paintsBefore, 10000);
+    QCOMPARE(QColor(shownAt(&mainWindow, between)), QColor(dimmed));
+
+    // The shadow is back once the mask goes.
+    mask->hide();
+    QVERIFY(shadow->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(QColor(shownAt(&mainWindow, between)), QColor(clear), 10000);
+    mask->SetMainWidget(nullptr);
 }
 
 QTEST_MAIN(TestView)
