@@ -15,7 +15,6 @@
 #include <QVariant>
 #include <QJsonObject>
 
-#include <atomic>
 #include <memory>
 
 class CDataBase;
@@ -28,6 +27,7 @@ class QPluginLoader;
 class myMessageDialog;
 class myRecordingFileProcessDialog;
 class DeviceLink;
+class InstrumentLink;
 class DownloadBatchWriter;
 class IChannel;
 class QTimer;
@@ -154,8 +154,8 @@ public:
                                   int generation);
     void setUseDevice(bool isUseDevice);
     bool waitForReplay(int count);
-    // Processes the GUI thread's events until the reply slot clears m_isWaitReplay (true), the
-    // connection ends or ms pass.
+    // Processes the GUI thread's events until the reply slot runs (true), the connection ends or
+    // ms pass.
     bool awaitReply(int ms);
     void waitForReplayTimeout();
     void sendDeviceConnectionInformation(QString deviceType, QString deviceNum);
@@ -169,7 +169,7 @@ public:
     // waits, without a limit, until none can call the window any more.
     void endConnectionTasks();
     // A connection task is between its start and its end.
-    bool connectionTaskRunning() const { return m_connectionTasks > 0; }
+    bool connectionTaskRunning() const;
     // The connected instrument's serial number; empty while none has answered.
     QString connectedInstrumentNumber() const { return m_deviceNum; }
     // Between a download's start and its "finishReadMeasureData".
@@ -324,30 +324,8 @@ private:
     void storeSoundRow(const QMap<QVariant, QVariant>& dataMap);
     void emptyKVR7730Records();
 
-    // Flags shared with the connection tasks on the pool threads.
-    std::atomic<bool> isRunDevice{false};
-    std::atomic<bool> connectDevice{false};
-    std::atomic<bool> isGiveUpConnect{false};
-    std::atomic<bool> m_isDisconnect{false};
-    std::atomic<bool> m_isConnecting{false};
-    std::atomic<bool> m_isUseDevice{false};
-    std::atomic<bool> m_isWaitReplay{false};
-    std::atomic<qint64> m_startTime{0};
-    std::atomic<int> m_connectionGeneration{0};
-    std::atomic<bool> m_ending{false};  // the program ends: bridge scripts are killed
-    // Where the link stands for the user, so that losing a made link is not told as a failed
-    // attempt, and the end of an old task does not fail a new attempt.
-    enum class LinkPhase { Idle, Connecting, Connected };
-    std::atomic<LinkPhase> m_linkPhase{LinkPhase::Idle};
-    // Connection tasks between their start and their end; counted up before a task is queued,
-    // down as it ends, so "a task runs" is one atomic value.
-    std::atomic<int> m_connectionTasks{0};
-    // The runner of the last connection task, with its channel and protocol; a request takes its
-    // own reference, so a newer task can never free a runner a request still uses.
-    std::shared_ptr<DeviceLink> m_device;
-    mutable QMutex m_deviceMutex;
-    int m_replayTimeout = 2000;
-    QTimer* m_connectTimer = nullptr;  // single shot, 15000 ms when a plug-in asks to connect
+    // The link's lifetime: its state, the connection tasks and what they share with this thread.
+    InstrumentLink* m_link = nullptr;
     QTimer* m_timeOutTimer = nullptr;  // the 50 ms transfer watchdog
     DownloadBatchWriter* m_batchWriter = nullptr;  // the six batch lists of a download
 

@@ -2,6 +2,7 @@
 #include "winmain.h"
 
 #include "connection/devicelink.h"
+#include "connection/instrumentlink.h"
 #include "downloadbatchwriter.h"
 #include "kvr3380protocal.h"
 #include "kvr7730protocal.h"
@@ -143,7 +144,7 @@ void winMain::slot7730GetData(QMap<QVariant, QVariant> dataMap, packRecvAll* rec
         return;
     if (m_batchWriter->writeRow(SqlStatements::insertKVR7730Data(), dataMap))
         qDebug() << "success to INSERT table measureData!";
-    m_isWaitReplay = false;
+    m_link->replyArrived();
 }
 
 void winMain::emptyKVR7730Records()
@@ -173,7 +174,7 @@ void winMain::readKVR8870Records()
 
 void winMain::slot8870MeasureInfoNum(int FolderNum)
 {
-    m_isWaitReplay = false;
+    m_link->replyArrived();
     m_measureInfoCount = FolderNum;
     if (FolderNum > 0) {
         clearDataBaseTable(QStringLiteral("measureData"));
@@ -209,7 +210,7 @@ void winMain::slot8870MeasureInfoNum(int FolderNum)
 
 void winMain::slot8870OneMeasureInfoNum(int FolderNo, int FileNum)
 {
-    m_isWaitReplay = false;
+    m_link->replyArrived();
     m_measureDataCount = FileNum;
     qDebug() << "KVR8870 第" << FolderNo << "个文件夹下有" << FileNum << "个文件";
     const QString& num = m_deviceNum;
@@ -237,7 +238,7 @@ void winMain::slot8870GetMeasureData(QMap<QVariant, QVariant> dataMap, int dataT
         return;
     storeMeasureRecord(dataMap, dataType);
     haveReadMeasureData(QString::number(m_currentFolderID) + QLatin1Char(';') + kindName(dataType));
-    m_isWaitReplay = false;
+    m_link->replyArrived();
 }
 
 void winMain::slot8870GetInstantData(QMap<QVariant, QVariant> dataMap)
@@ -255,20 +256,20 @@ void winMain::slot8870GetSoundRecode(QMap<QVariant, QVariant> dataMap)
 void winMain::storeInstantRow(const QMap<QVariant, QVariant>& dataMap)
 {
     m_batchWriter->saveInIData(dataMap);
-    m_isWaitReplay = false;
+    m_link->replyArrived();
 }
 
 void winMain::storeSoundRow(const QMap<QVariant, QVariant>& dataMap)
 {
     m_batchWriter->saveSoundData(dataMap);
-    m_isWaitReplay = false;
+    m_link->replyArrived();
 }
 
 // ---------------------------------------------------------------- file-based groups
 
 void winMain::armTransferWatchdog()
 {
-    if (!m_isWaitReplay)
+    if (!m_link->awaitingReply())
         return;
     m_fileTransmiting = true;
     m_sendTime = nowMs();
@@ -311,7 +312,7 @@ void winMain::fileGroupFolder(DeviceGroup group, const QString& path)
         startToReadMeasureData(-1);
         m_isFirst = false;
     }
-    m_isWaitReplay = false;
+    m_link->replyArrived();
     if (giveUpReadMeasureData) {
         giveUpReadMeasureData = false;
         setUseDevice(false);
@@ -332,7 +333,7 @@ void winMain::fileGroupFile(DeviceGroup group, const QString& filePath)
     if (!m_downloadRunning && !m_fileRequestPending)
         return;
     setUseDevice(true);
-    m_isWaitReplay = false;
+    m_link->replyArrived();
     if (giveUpReadMeasureData) {
         giveUpReadMeasureData = false;
         setUseDevice(false);
@@ -350,7 +351,7 @@ void winMain::fileGroupFile(DeviceGroup group, const QString& filePath)
 
 void winMain::fileGroupCount(int count)
 {
-    m_isWaitReplay = false;
+    m_link->replyArrived();
     m_measureInfoCount = count;
     m_recvFileCount = 0;
     if (count <= 0)
@@ -369,12 +370,12 @@ void winMain::fileGroupRecord(const QMap<QVariant, QVariant>& dataMap, int dataT
     haveReadMeasureData(m_recvFileCount);
     if (m_recvFileCount == m_measureInfoCount)
         finishReadMeasureData();
-    m_isWaitReplay = false;
+    m_link->replyArrived();
 }
 
 void winMain::fileGroupReadyStatus(DeviceGroup group, const QString& status)
 {
-    m_isWaitReplay = false;
+    m_link->replyArrived();
     QString answer = status;
     const bool cancelled = giveUpReadMeasureData;
     if (cancelled) {
@@ -443,7 +444,7 @@ void winMain::slotCheckFileTransmitTimeOut()
 
 void winMain::calibrationCount(DeviceGroup group, int count, const char* slotName)
 {
-    m_isWaitReplay = false;
+    m_link->replyArrived();
     m_calibrationCount = count;
     if (count > 0)
         clearDataBaseTable(QStringLiteral("correctInfo"));
@@ -477,7 +478,7 @@ void winMain::storeCalibrationRow(const QMap<QVariant, QVariant>& dataMap)
         return;
     m_pDB->ExecuteSql(SqlStatements::insertCorrectInfo(), dataMap);
     qDebug() << "success to INSERT table correctInfo!";
-    m_isWaitReplay = false;
+    m_link->replyArrived();
 }
 
 void winMain::slot8870GetCalibrationInfoNum(int count) { calibrationCount(DeviceGroup::KVR8870, count, "slot8870GetCalibrationInfoNum"); }
@@ -491,13 +492,13 @@ void winMain::slot3380GetCalibrationData(QMap<QVariant, QVariant> dataMap, int) 
 
 void winMain::slotGetAuthInfo(QJsonObject json)
 {
-    m_isWaitReplay = false;
+    m_link->replyArrived();
     sendMsgToPlugin(QStringLiteral("PluginBaseInfo"), QStringLiteral("authInfo"), json);
 }
 
 void winMain::slot8870GetRealTimeData(QMap<QVariant, QVariant> dataMap)
 {
-    m_isWaitReplay = false;
+    m_link->replyArrived();
     sendMsgToPlugin(QStringLiteral("PluginRealTime"), QStringLiteral("realTime"), QVariant::fromValue(dataMap));
 }
 
@@ -511,19 +512,19 @@ void winMain::slot3380GetRealTimeData(QMap<QVariant, QVariant> dataMap) { slot88
 
 void winMain::slotGetTemplateInfo(QJsonObject json)
 {
-    m_isWaitReplay = false;
+    m_link->replyArrived();
     sendMsgToPlugin(QStringLiteral("PluginTemplate"), QStringLiteral("templateInfo"), json);
 }
 
 void winMain::slotGetTimeListResult(QJsonObject json)
 {
-    m_isWaitReplay = false;
+    m_link->replyArrived();
     sendMsgToPlugin(QStringLiteral("PluginTemplate"), QStringLiteral("timeListInfo"), json);
 }
 
 void winMain::slotSetResult(bool isSuccess)
 {
-    m_isWaitReplay = false;
+    m_link->replyArrived();
     if (is7730WriteTemplate) {
         is7730WriteTemplate = false;
         sendMsgToPlugin(QStringLiteral("PluginTemplate"), QStringLiteral("setTemplateResult"), isSuccess);
@@ -533,7 +534,7 @@ void winMain::slotSetResult(bool isSuccess)
 void winMain::slotSetTimeListResult()
 {
     qDebug() << "winMain::slotSetTimeListResult() 时间参数列表设置成功";
-    m_isWaitReplay = false;
+    m_link->replyArrived();
 }
 
 void winMain::slotTransmissionInfo(QString info) { sendMsgToPlugin(kMeasure, QStringLiteral("TransmissionInfo"), info); }

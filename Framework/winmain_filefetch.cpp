@@ -3,6 +3,7 @@
 
 #include "connection/bridgescript.h"
 #include "connection/devicelink.h"
+#include "connection/instrumentlink.h"
 #include "connection/receivedfilename.h"
 
 #include "connection/recordingamplifier.h"
@@ -62,7 +63,7 @@ void winMain::stopReadFileFromKVR8870()
 
 void winMain::slotFinishAskFileFromDevice(bool isFail, QString newFilePath)
 {
-    m_isWaitReplay = false;
+    m_link->replyArrived();
     m_fileTransmiting = false;
     m_timeOutTimer->stop();
     if (m_giveUpReadFile) {

@@ -3,6 +3,7 @@
 #include "winmain.h"
 
 #include "connection/devicelink.h"
+#include "connection/instrumentlink.h"
 #include "connection/receivedfilename.h"
 #include "devicemanager.h"
 #include "kvr3380protocal.h"
@@ -37,8 +38,8 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
 
     if (comment == QLatin1String("switchDevice")) {
         qDebug() << "插件" << src << "申请执行设备切换操作";
-        m_isDisconnect = true;
-        m_linkPhase = LinkPhase::Idle;
+        m_link->handover().switchedAway = true;
+        m_link->close();
         stopConnectionLoop();
         naviHomePage();
         setMenuButtonEnable(true);
@@ -48,9 +49,9 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
     if (comment == QLatin1String("connectDevice")) {
         qDebug() << "插件" << src << "申请执行设备连接操作";
         // From here the end of an older link is no lost link and no failed attempt.
-        m_linkPhase = LinkPhase::Connecting;
+        m_link->setState(InstrumentLink::State::Connecting);
         stopConnectionLoop();
-        isGiveUpConnect = false;
+        m_link->handover().givenUp = false;
         myTool::Sleep(1000);
         m_sendPlugin = src;
         // A click right after the instrument came back may find the lost link's task still
@@ -64,28 +65,25 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
             slotSendDeviceDisconnect();
             return;
         }
-        if (isGiveUpConnect) {
+        if (m_link->handover().givenUp) {
             qDebug() << "用户放弃连接操作";
         } else {
             qDebug() << "执行连接仪器操作：读取仪器连接配置信息";
             m_logger->LoggerWrite(LevelTrace, std::string("start to connect device"));
-            connectDevice = true;
-            if (m_connectTimer) {
-                m_logger->LoggerWrite(LevelTrace, std::string("start the timer"));
-                m_connectTimer->start(15000);
-            }
+            m_link->handover().attemptAsked = true;
+            m_logger->LoggerWrite(LevelTrace, std::string("start the timer"));
+            m_link->startConnectTimer(15000);
             readDeviceConnectInfo();
         }
     }
     if (comment == QLatin1String("disconnectDevice")) {
         qDebug() << "插件" << src << "取消仪器连接操作";
-        isGiveUpConnect = true;
-        m_linkPhase = LinkPhase::Idle;
+        m_link->handover().givenUp = true;
+        m_link->close();
         stopConnectionLoop();
-        connectDevice = false;
+        m_link->handover().attemptAsked = false;
         // The attempt is over: its time limit must not report a failure the user no longer waits for.
-        if (m_connectTimer)
-            m_connectTimer->stop();
+        m_link->stopConnectTimer();
         myTool::Sleep(200);
     }
     if (src == kMeasure && comment == QLatin1String("readData")) {
@@ -263,7 +261,7 @@ void winMain::dispatchInstrumentRequest(const PluginMetaData& metaData)
             const QByteArray command = isTemplate ? KVR7730Protocal::sendCmdWriteTemplate(json)
                                                   : KVR7730Protocal::sendCmdSetTimeList(json);
             // A write while an earlier request waits for its reply is dropped.
-            if (m_isWaitReplay)
+            if (m_link->awaitingReply())
                 return;
             setUseDevice(true);
             const bool sent = sendRequest(command);
@@ -298,10 +296,10 @@ void winMain::dispatchInstrumentRequest(const PluginMetaData& metaData)
     }
     if (src == kCorrect && comment == QLatin1String("giveUpReadCorrectData") && group == DeviceGroup::KVR8870) {
         m_calibrationCount = 0;
-        m_isWaitReplay = false;
+        m_link->replyArrived();
     }
     // A poll that outlives its link is dropped: a connection that is ending or has ended is never asked.
-    if (src == kRealTime && comment == QLatin1String("askRealTimeData") && isRunDevice && connectionAlive()) {
+    if (src == kRealTime && comment == QLatin1String("askRealTimeData") && m_link->loopRunning() && connectionAlive()) {
         const QString kind = metaData.msgContext.toString();
         const int param = DeviceManager::GetInstance()->m_realTimeParam;
         if (group == DeviceGroup::KVR8870) {
