@@ -3,6 +3,7 @@
 #include "baseview.h"
 #include "channeloption.h"
 #include "connection/devicegroup.h"
+#include "connection/filefetch.h"
 #include "pluginmetadata.h"
 
 #include <QMap>
@@ -27,6 +28,7 @@ class QPluginLoader;
 class myMessageDialog;
 class myRecordingFileProcessDialog;
 class DeviceLink;
+class FileTransfer;
 class InstrumentLink;
 class DownloadBatchWriter;
 class IChannel;
@@ -175,9 +177,9 @@ public:
     // Between a download's start and its "finishReadMeasureData".
     bool downloadRunning() const { return m_downloadRunning; }
     // A "readFileFromDevice" still waits for its answer.
-    bool fileRequestPending() const { return m_fileRequestPending; }
+    bool fileRequestPending() const { return m_fetch.pending(); }
     // The transfer watchdog's silence limit (5000 ms); tests shorten it.
-    void setTransferSilenceLimitMs(int ms) { m_transferSilenceMs = ms > 0 ? ms : kTransferSilenceMs; }
+    void setTransferSilenceLimitMs(int ms);
 
     void startToReadDeviceData(QString deviceType, QString askPlugins);
     void startToReadMeasureData(int count);
@@ -326,31 +328,25 @@ private:
 
     // The link's lifetime: its state, the connection tasks and what they share with this thread.
     InstrumentLink* m_link = nullptr;
-    QTimer* m_timeOutTimer = nullptr;  // the 50 ms transfer watchdog
+    // The transfer in progress and its silence watchdog; the file a page asked for.
+    FileTransfer* m_transfer = nullptr;
+    FileFetch m_fetch;
     DownloadBatchWriter* m_batchWriter = nullptr;  // the six batch lists of a download
 
     // GUI thread only.
     QString m_sendPlugin;
-    QString m_KVR8870FilePath;
     QString m_triedPorts;  // the ports of the last attempt, named in its failure notice
     bool giveUpReadMeasureData = false;
-    bool m_giveUpReadFile = false;
     bool is7730WriteTemplate = false;
     bool m_finishReadOneFolder = false;
     bool m_isFirst = false;
-    bool m_fileTransmiting = false;
     bool m_downloadRunning = false;   // between a download's start and its finish message
-    bool m_fileRequestPending = false;  // a "readFileFromDevice" waits for its answer
-    int m_fileRequestNumber = 0;        // ... and the number its answer names
     int m_calibrationCount = 0;
     int m_measureInfoCount = 0;
     int m_measureDataCount = 0;
     int m_currentFolderID = -1;
     int m_recvFileCount = 0;
     int m_recordsNotStored = 0;  // records of the running download that could not be stored
-    qint64 m_sendTime = 0;  // the last request sent or bytes of the transfer received
-    static constexpr int kTransferSilenceMs = 5000;
-    int m_transferSilenceMs = kTransferSilenceMs;
     QList<packRecvAll*> m_listKVR7730PackRecv;  // owned: freed when emptied and with the window
 
     // winmain_export.cpp

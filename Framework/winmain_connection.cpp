@@ -4,6 +4,7 @@
 
 #include "connection/bridgescript.h"
 #include "connection/devicelink.h"
+#include "connection/filetransfer.h"
 #include "connection/instrumentlink.h"
 #include "connection/serialportname.h"
 
@@ -277,11 +278,10 @@ void winMain::onConnectionTaskEnded(const DeviceLink* link)
         reportLinkLost(/*pagesTold=*/false);
     // Nothing already received is lost: what arrived goes to the database and the page is told.
     if (m_downloadRunning) {
-        m_fileTransmiting = false;
-        m_timeOutTimer->stop();
+        m_transfer->stop();
         finishReadMeasureData();
     }
-    if (m_fileRequestPending)
+    if (m_fetch.pending())
         slotFinishAskFileFromDevice(true, QString());
 }
 
@@ -420,7 +420,7 @@ void winMain::reportLinkLost(bool pagesTold)
     if (!pagesTold)
         sendMsgToAllPlugins(QStringLiteral("disConnect"), QStringLiteral("disConnect"));
     // A download or a fetch tells of the loss in its own end.
-    if (m_downloadRunning || m_fileRequestPending || m_link->handover().switchedAway || isHidden())
+    if (m_downloadRunning || m_fetch.pending() || m_link->handover().switchedAway || isHidden())
         return;
     // The page that asked for the link, or the page in view when the link came with the model's choice.
     sendMsgToPlugin(m_sendPlugin.isEmpty() ? m_currentPlugin : m_sendPlugin, QStringLiteral("connectionLost"),
@@ -493,9 +493,8 @@ void winMain::initInstrumentConnection()
 {
     m_link = new InstrumentLink(this);
     connect(m_link, &InstrumentLink::connectTimedOut, this, &winMain::slotConnectTimerTimeout);
-    m_timeOutTimer = new QTimer(this);
-    m_timeOutTimer->setInterval(50);
-    connect(m_timeOutTimer, &QTimer::timeout, this, &winMain::slotCheckFileTransmitTimeOut);
+    m_transfer = new FileTransfer(this);
+    connect(m_transfer, &FileTransfer::check, this, &winMain::slotCheckFileTransmitTimeOut);
     m_batchWriter = new DownloadBatchWriter(m_pDB, this);
     connect(m_batchWriter, &DownloadBatchWriter::waitReplyCleared, this, [this] { m_link->replyArrived(); });
     // Queued from a connection task, at once when slotDeviceStatus emits it.

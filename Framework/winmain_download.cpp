@@ -2,6 +2,7 @@
 #include "winmain.h"
 
 #include "connection/devicelink.h"
+#include "connection/filetransfer.h"
 #include "connection/instrumentlink.h"
 #include "downloadbatchwriter.h"
 #include "kvr3380protocal.h"
@@ -23,8 +24,6 @@ namespace {
 
 const QString kMeasure = QStringLiteral("PluginMeasuer");
 const QString kCorrect = QStringLiteral("PluginCorrect");
-
-qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
 // KVR8870 progress names of the record kinds 0..7.
 QString kindName(int dataType)
@@ -271,10 +270,7 @@ void winMain::armTransferWatchdog()
 {
     if (!m_link->awaitingReply())
         return;
-    m_fileTransmiting = true;
-    m_sendTime = nowMs();
-    if (!m_timeOutTimer->isActive())
-        m_timeOutTimer->start();
+    m_transfer->arm();
 }
 
 void winMain::readFileGroupRecords(DeviceGroup group)
@@ -330,7 +326,7 @@ void winMain::fileGroupFolder(DeviceGroup group, const QString& path)
 void winMain::fileGroupFile(DeviceGroup group, const QString& filePath)
 {
     // The same for a file, unless a page asked for this one.
-    if (!m_downloadRunning && !m_fileRequestPending)
+    if (!m_downloadRunning && !m_fetch.pending())
         return;
     setUseDevice(true);
     m_link->replyArrived();
@@ -345,7 +341,7 @@ void winMain::fileGroupFile(DeviceGroup group, const QString& filePath)
         ? KVR7740Protocal::askFileCmd(num, filePath)
         : KVR3380Protocal::askFileCmd(num, filePath);
     sendRequest(command, /*asData=*/true);
-    m_giveUpReadFile = false;
+    m_transfer->resume();
     armTransferWatchdog();
 }
 
@@ -355,7 +351,7 @@ void winMain::fileGroupCount(int count)
     m_measureInfoCount = count;
     m_recvFileCount = 0;
     if (count <= 0)
-        m_fileTransmiting = false;
+        m_transfer->disarm();
     m_batchWriter->clearMeasureLists();
     startToReadMeasureData(count);
     giveUpReadMeasureData = false;
@@ -387,11 +383,11 @@ void winMain::fileGroupReadyStatus(DeviceGroup group, const QString& status)
         ? KVR7740Protocal::respondReadyStatus(answer)
         : KVR3380Protocal::respondReadyStatus(answer);
     sendRequest(command, /*asData=*/false, /*expectReply=*/answer != QLatin1String("END"));
-    m_giveUpReadFile = false;
-    m_sendTime = nowMs();
+    m_transfer->resume();
+    m_transfer->touch();
     // "END" closes the instrument's walk: no further answer would end the download.
     if (cancelled) {
-        m_fileTransmiting = false;
+        m_transfer->disarm();
         finishReadMeasureData();
     }
 }
@@ -418,18 +414,16 @@ void winMain::slot7740OneMeasureInfoNum(int FolderNo, int FileNum)
 
 void winMain::slotFileTransferProgress()
 {
-    if (m_fileTransmiting)
-        m_sendTime = nowMs();
+    m_transfer->bytesArrived();
+    m_fetch.bytesArrived();
 }
 
 void winMain::slotCheckFileTransmitTimeOut()
 {
-    if (!m_fileTransmiting)
-        return;
-    if (static_cast<int>(nowMs() - m_sendTime) > m_transferSilenceMs) {
+    if (m_transfer->silenceExceeded()) {
         qDebug() << "文件传输数据回复超时";
         // A page's fetch gone silent: the transfer is stopped, not left streaming into the next.
-        if (m_fileRequestPending && !m_downloadRunning)
+        if (m_fetch.pending() && !m_downloadRunning)
             stopFileFetch();
         else
             slotFinishAskFileFromDevice(true, QString());

@@ -3,6 +3,7 @@
 #include "winmain.h"
 
 #include "connection/devicelink.h"
+#include "connection/filetransfer.h"
 #include "connection/instrumentlink.h"
 #include "connection/receivedfilename.h"
 #include "devicemanager.h"
@@ -109,7 +110,7 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
         dispatchExport(metaData);
     if (src == kMeasure && comment == QLatin1String("giveUpReadMeasureData")) {
         giveUpReadMeasureData = true;
-        m_fileTransmiting = false;
+        m_transfer->disarm();
         DeviceManager::GetInstance()->m_isGiveUpRead = true;
         if (deviceGroupOf(runningDeviceType()) == DeviceGroup::KVR3380) {
             stopReadFileFromKVR3380();
@@ -125,7 +126,7 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
         const QVariantMap asked = metaData.msgContext.toMap();
         const QString path = asked.isEmpty() ? metaData.msgContext.toString()
                                              : asked.value(QStringLiteral("path")).toString();
-        m_fileRequestNumber = asked.value(QStringLiteral("request")).toInt();
+        m_fetch.setRequestNumber(asked.value(QStringLiteral("request")).toInt());
         const DeviceGroup group = deviceGroupOf(runningDeviceType());
         // A cancel flag left from a download that is no longer running must not swallow the fetch.
         if (giveUpReadMeasureData && !m_downloadRunning)
@@ -137,11 +138,10 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
             // download in progress.
             answerFileRequest(true, QString());
         } else {
-            m_fileRequestPending = true;
             const QString marker = group == DeviceGroup::KVR8870 ? QStringLiteral("ms/")
                                                                  : QStringLiteral("data/");
-            m_KVR8870FilePath = ReceivedFileName::folderPrefix(path, marker);
-            qDebug() << m_KVR8870FilePath;
+            m_fetch.ask(ReceivedFileName::folderPrefix(path, marker));
+            qDebug() << m_fetch.folderPrefix();
             if (group == DeviceGroup::KVR8870)
                 startToReadFileFromKVR8870(path);
             else if (group == DeviceGroup::KVR7740)
@@ -152,7 +152,7 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
     }
     if (src == kMeasure && comment == QLatin1String("cancelReadFile")) {
         // A page's fetch: its answer goes now and the transfer is dropped without a second one.
-        if (m_fileRequestPending && isFileBasedGroup(deviceGroupOf(runningDeviceType())))
+        if (m_fetch.pending() && isFileBasedGroup(deviceGroupOf(runningDeviceType())))
             stopFileFetch();
         else switch (deviceGroupOf(runningDeviceType())) {
         case DeviceGroup::KVR8870: stopReadFileFromKVR8870(); break;
