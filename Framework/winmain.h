@@ -4,6 +4,7 @@
 #include "channeloption.h"
 #include "connection/devicegroup.h"
 #include "connection/filefetch.h"
+#include "connection/measurementdownload.h"
 #include "pluginmetadata.h"
 
 #include <QMap>
@@ -42,7 +43,7 @@ class winMain;
 
 // The program's only top-level window: title bar, navigation bar and the page area that holds
 // the plug-in pages. It is also the host side of the plug-in messages. One per process.
-class winMain : public BaseView
+class winMain : public BaseView, private DownloadHost
 {
     Q_OBJECT
 public:
@@ -159,7 +160,7 @@ public:
     // Processes the GUI thread's events until the reply slot runs (true), the connection ends or
     // ms pass.
     bool awaitReply(int ms);
-    void waitForReplayTimeout();
+    void waitForReplayTimeout() override;
     void sendDeviceConnectionInformation(QString deviceType, QString deviceNum);
     // A made link was lost: the pages turn to disconnected, and the page that asked says so unless
     // a download or a file fetch reports the loss itself.
@@ -175,16 +176,16 @@ public:
     // The connected instrument's serial number; empty while none has answered.
     QString connectedInstrumentNumber() const { return m_deviceNum; }
     // Between a download's start and its "finishReadMeasureData".
-    bool downloadRunning() const { return m_downloadRunning; }
+    bool downloadRunning() const;
     // A "readFileFromDevice" still waits for its answer.
     bool fileRequestPending() const { return m_fetch.pending(); }
     // The transfer watchdog's silence limit (5000 ms); tests shorten it.
     void setTransferSilenceLimitMs(int ms);
 
     void startToReadDeviceData(QString deviceType, QString askPlugins);
-    void startToReadMeasureData(int count);
-    void haveReadMeasureData(int count);
-    void haveReadMeasureData(QString folderAndKind);
+    void startToReadMeasureData(int count) override;
+    void haveReadMeasureData(int count) override;
+    void haveReadMeasureData(QString folderAndKind) override;
     void finishReadMeasureData();
     void startToReadCorrectData(int count);
     void haveReadCorrectData(int count);
@@ -309,22 +310,13 @@ private:
     void refuseOtherModel(const QString& found, const QString& chosen);
 
     // winmain_download.cpp
-    void readKVR7730Records();
-    void readKVR8870Records();
-    void readFileGroupRecords(DeviceGroup group);
-    void armTransferWatchdog();
-    void fileGroupFolder(DeviceGroup group, const QString& path);
-    void fileGroupFile(DeviceGroup group, const QString& filePath);
-    void fileGroupCount(int count);
-    void fileGroupRecord(const QMap<QVariant, QVariant>& dataMap, int dataType);
-    void fileGroupReadyStatus(DeviceGroup group, const QString& status);
     void calibrationCount(DeviceGroup group, int count, const char* slotName);
-    // Passes a record to the batch writer; false (and counted as not stored) when it holds none.
-    bool storeMeasureRecord(const QMap<QVariant, QVariant>& dataMap, int dataType);
     void storeCalibrationRow(const QMap<QVariant, QVariant>& dataMap);
-    void storeInstantRow(const QMap<QVariant, QVariant>& dataMap);
-    void storeSoundRow(const QMap<QVariant, QVariant>& dataMap);
-    void emptyKVR7730Records();
+    // What the download tells the page and asks of the window.
+    void downloadEnded(int notStored) override;
+    void downloadStorageFailed(const QString& reason) override;
+    QString instrumentNumber() const override;
+    void emptyKVR7730Records() override;
 
     // The link's lifetime: its state, the connection tasks and what they share with this thread.
     InstrumentLink* m_link = nullptr;
@@ -332,21 +324,14 @@ private:
     FileTransfer* m_transfer = nullptr;
     FileFetch m_fetch;
     DownloadBatchWriter* m_batchWriter = nullptr;  // the six batch lists of a download
+    // The measurement download: its sequence, progress, cancel and end.
+    MeasurementDownload* m_download = nullptr;
 
     // GUI thread only.
     QString m_sendPlugin;
     QString m_triedPorts;  // the ports of the last attempt, named in its failure notice
-    bool giveUpReadMeasureData = false;
     bool is7730WriteTemplate = false;
-    bool m_finishReadOneFolder = false;
-    bool m_isFirst = false;
-    bool m_downloadRunning = false;   // between a download's start and its finish message
     int m_calibrationCount = 0;
-    int m_measureInfoCount = 0;
-    int m_measureDataCount = 0;
-    int m_currentFolderID = -1;
-    int m_recvFileCount = 0;
-    int m_recordsNotStored = 0;  // records of the running download that could not be stored
     QList<packRecvAll*> m_listKVR7730PackRecv;  // owned: freed when emptied and with the window
 
     // winmain_export.cpp

@@ -277,9 +277,9 @@ void winMain::onConnectionTaskEnded(const DeviceLink* link)
     if (m_link->exchangeState(InstrumentLink::State::Unconnected) == InstrumentLink::State::Connected)
         reportLinkLost(/*pagesTold=*/false);
     // Nothing already received is lost: what arrived goes to the database and the page is told.
-    if (m_downloadRunning) {
+    if (downloadRunning()) {
         m_transfer->stop();
-        finishReadMeasureData();
+        m_download->finish(MeasurementDownload::Outcome::LinkLost);
     }
     if (m_fetch.pending())
         slotFinishAskFileFromDevice(true, QString());
@@ -420,7 +420,7 @@ void winMain::reportLinkLost(bool pagesTold)
     if (!pagesTold)
         sendMsgToAllPlugins(QStringLiteral("disConnect"), QStringLiteral("disConnect"));
     // A download or a fetch tells of the loss in its own end.
-    if (m_downloadRunning || m_fetch.pending() || m_link->handover().switchedAway || isHidden())
+    if (downloadRunning() || m_fetch.pending() || m_link->handover().switchedAway || isHidden())
         return;
     // The page that asked for the link, or the page in view when the link came with the model's choice.
     sendMsgToPlugin(m_sendPlugin.isEmpty() ? m_currentPlugin : m_sendPlugin, QStringLiteral("connectionLost"),
@@ -497,6 +497,14 @@ void winMain::initInstrumentConnection()
     connect(m_transfer, &FileTransfer::check, this, &winMain::slotCheckFileTransmitTimeOut);
     m_batchWriter = new DownloadBatchWriter(m_pDB, this);
     connect(m_batchWriter, &DownloadBatchWriter::waitReplyCleared, this, [this] { m_link->replyArrived(); });
+    MeasurementDownload::Parts parts;
+    parts.link = m_link;
+    parts.writer = m_batchWriter;
+    parts.transfer = m_transfer;
+    parts.fetch = &m_fetch;
+    parts.db = m_pDB;
+    parts.logger = m_logger;
+    m_download = new MeasurementDownload(*this, parts, this);
     // Queued from a connection task, at once when slotDeviceStatus emits it.
     connect(this, &winMain::failToConnect, this, &winMain::slotSendDeviceDisconnect);
     registerLinnetMetaTypes();

@@ -4,6 +4,7 @@
 
 #include "connection/devicelink.h"
 #include "connection/filetransfer.h"
+#include "connection/measurementdownload.h"
 #include "connection/instrumentlink.h"
 #include "connection/receivedfilename.h"
 #include "devicemanager.h"
@@ -109,15 +110,14 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
     if (comment == QLatin1String("exportData"))
         dispatchExport(metaData);
     if (src == kMeasure && comment == QLatin1String("giveUpReadMeasureData")) {
-        giveUpReadMeasureData = true;
+        m_download->cancel();
         m_transfer->disarm();
         DeviceManager::GetInstance()->m_isGiveUpRead = true;
         if (deviceGroupOf(runningDeviceType()) == DeviceGroup::KVR3380) {
             stopReadFileFromKVR3380();
             // Stopping the transfer ends the instrument's walk, so no further answer would
             // finish the download: store what arrived and tell the page now.
-            if (m_downloadRunning)
-                finishReadMeasureData();
+            m_download->finish(MeasurementDownload::Outcome::Cancelled);
         }
     }
     if (src == kMeasure && comment == QLatin1String("readFileFromDevice")) {
@@ -129,9 +129,8 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
         m_fetch.setRequestNumber(asked.value(QStringLiteral("request")).toInt());
         const DeviceGroup group = deviceGroupOf(runningDeviceType());
         // A cancel flag left from a download that is no longer running must not swallow the fetch.
-        if (giveUpReadMeasureData && !m_downloadRunning)
-            giveUpReadMeasureData = false;
-        const bool canFetch = connectionAlive() && !m_downloadRunning
+        m_download->dropStaleCancel();
+        const bool canFetch = connectionAlive() && !downloadRunning()
                               && (group == DeviceGroup::KVR8870 || isFileBasedGroup(group));
         if (!canFetch) {
             // Never leave the asking page waiting: no link, a model without file fetch, or a
