@@ -118,17 +118,19 @@ void MeasurementDownload::finish(Outcome outcome)
     const int notStored = m_notStored + m_parts.writer->rowsNotStored();
     if (notStored > 0) {
         qDebug() << "测量数据未保存的记录数：" << notStored;
-        m_parts.logger->LoggerWrite(LevelWarning, QStringLiteral("download ended with %1 records not stored")
-                                                      .arg(notStored));
+        if (m_parts.logger)
+            m_parts.logger->LoggerWrite(LevelWarning, QStringLiteral("download ended with %1 records not stored")
+                                                          .arg(notStored));
     }
     // The page learns how many records could not be stored (0: all of them were).
     m_host.downloadEnded(notStored);
     // A refused write cuts the download short: the page shows why right after the end.
     const CDataBase::WriteFault fault = m_parts.writer->writeFault();
     if (fault != CDataBase::WriteFault::None) {
-        m_parts.logger->LoggerWrite(LevelError, fault == CDataBase::WriteFault::DiskFull
-                                                    ? QStringLiteral("download: the disk is full")
-                                                    : QStringLiteral("download: the database refused the write"));
+        if (m_parts.logger)
+            m_parts.logger->LoggerWrite(LevelError, fault == CDataBase::WriteFault::DiskFull
+                                                        ? QStringLiteral("download: the disk is full")
+                                                        : QStringLiteral("download: the database refused the write"));
         m_host.downloadStorageFailed(fault == CDataBase::WriteFault::DiskFull ? QStringLiteral("diskFull")
                                                                               : QStringLiteral("refused"));
     }

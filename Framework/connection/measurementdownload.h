@@ -61,7 +61,7 @@ public:
         FileTransfer* transfer = nullptr;
         const FileFetch* fetch = nullptr;
         CDataBase* db = nullptr;
-        ILogger* logger = nullptr;
+        ILogger* logger = nullptr;  // none: nothing is logged
     };
 
     MeasurementDownload(DownloadHost& host, const Parts& parts, QObject* parent = nullptr);
