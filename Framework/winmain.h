@@ -145,8 +145,10 @@ private:
     // Shown in the page area when the current page has no plug-in.
     QLabel* m_emptyPageLabel = nullptr;
 
-    // ===== Instrument connection, downloads and file fetch =====
-    // (winmain_connection.cpp, winmain_requests.cpp, winmain_download.cpp, winmain_filefetch.cpp)
+    // ===== Instrument session: entry points into its components =====
+    // InstrumentLink (the link's lifetime), MeasurementDownload, FileFetch and FileTransfer, all in
+    // connection/; docs/instrument-session.md maps their states. (winmain_connection.cpp,
+    // winmain_requests.cpp, winmain_download.cpp, winmain_filefetch.cpp)
 public:
     void readDeviceConnectInfo();
     ChannelOption setSerialChannelOption(QString comNum, int baudRate);

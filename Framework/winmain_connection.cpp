@@ -214,7 +214,7 @@ std::unique_ptr<DeviceLink> winMain::createDeviceLink(bool isSerial, const Chann
 void winMain::buildAndRunDeviceConnect(bool isSerial, QString address, int number, QString deviceType,
                                        int generation)
 {
-    m_link->handover().switchedAway = false;
+    m_link->taskStarted();
     const ChannelOption option = isSerial ? setSerialChannelOption(address, number)
                                           : setTCPChannelOption(address, number);
     std::unique_ptr<DeviceLink> building = createDeviceLink(isSerial, option, deviceType, generation);
@@ -251,7 +251,6 @@ void winMain::buildAndRunDeviceConnect(bool isSerial, QString address, int numbe
     // A requested connection that ends is reported, unless the user gave it up or switched.
     if (attemptUnanswered)
         emit failToConnect();
-    m_link->handover().givenUp = false;
     // The link keeps its own reference to the runner; this task lets go of its one first.
     const DeviceLink* ended = link.get();
     link.reset();
@@ -369,8 +368,7 @@ void winMain::refuseOtherModel(const QString& found, const QString& chosen)
     qDebug() << "仪器型号不匹配" << found << chosen;
     m_logger->LoggerWrite(LevelWarning, QStringLiteral("instrument answered as %1 while %2 was chosen: not connected")
                                             .arg(found, chosen));
-    stopConnectionLoop();
-    m_link->handover().attemptAsked = false;  // reported here once, not again when the task ends
+    m_link->dropAttempt();  // reported here once, not again when the task ends
     slotSendDeviceDisconnect();
 }
 
@@ -378,8 +376,7 @@ void winMain::sendDeviceConnectionInformation(QString deviceType, QString device
 {
     m_deviceNum = deviceNum;
     // The attempt is answered: the end of this link is a lost link, not a failed attempt.
-    m_link->handover().attemptAsked = false;
-    m_link->setState(InstrumentLink::State::Connected);
+    m_link->markConnected();
     sendMsgToAllPlugins(QStringLiteral("connectInfo"), deviceType + QLatin1Char(';') + deviceNum);
 }
 
@@ -403,10 +400,10 @@ void winMain::slotDeviceStatus(int status)
 
 void winMain::slotSendDeviceDisconnect()
 {
-    qDebug() << "仪器连接失败" << m_sendPlugin << m_link->handover().switchedAway.load();
+    qDebug() << "仪器连接失败" << m_sendPlugin << m_link->switchedAway();
     m_link->setState(InstrumentLink::State::Unconnected);
     m_link->stopConnectTimer();
-    if (isHidden() || m_sendPlugin.isEmpty() || m_link->handover().switchedAway)
+    if (isHidden() || m_sendPlugin.isEmpty() || m_link->switchedAway())
         return;
     // The context names the ports tried, so the user can check the right one.
     sendMsgToPlugin(m_sendPlugin, QStringLiteral("deviceFailToConnect"),
@@ -420,7 +417,7 @@ void winMain::reportLinkLost(bool pagesTold)
     if (!pagesTold)
         sendMsgToAllPlugins(QStringLiteral("disConnect"), QStringLiteral("disConnect"));
     // A download or a fetch tells of the loss in its own end.
-    if (downloadRunning() || m_fetch.pending() || m_link->handover().switchedAway || isHidden())
+    if (downloadRunning() || m_fetch.pending() || m_link->switchedAway() || isHidden())
         return;
     // The page that asked for the link, or the page in view when the link came with the model's choice.
     sendMsgToPlugin(m_sendPlugin.isEmpty() ? m_currentPlugin : m_sendPlugin, QStringLiteral("connectionLost"),
@@ -429,9 +426,8 @@ void winMain::reportLinkLost(bool pagesTold)
 
 void winMain::slotConnectTimerTimeout()
 {
-    stopConnectionLoop();
     // Reported here once; the ending task must not report the same failure again.
-    m_link->handover().attemptAsked = false;
+    m_link->dropAttempt();
     m_logger->LoggerWrite(LevelTrace, std::string("connect device timeout"));
     slotSendDeviceDisconnect();
 }
@@ -446,7 +442,7 @@ bool winMain::creatKVR8870TCPConnect()
     m_logger->LoggerWrite(LevelTrace, std::string("start to run openTcpConnect.sh"));
     const BridgeScript::Result result = BridgeScript::run(
         QStringLiteral("openTcpConnect.sh"), {QString::number(BridgeScript::usbPort())}, 30000, 30000,
-        {QStringLiteral("Broadcast completed: result=0"), QStringLiteral("usbStart")}, &m_link->handover().ending);
+        {QStringLiteral("Broadcast completed: result=0"), QStringLiteral("usbStart")}, m_link->endingFlag());
     if (!result.started) {
         qDebug() << "脚本文件执行失败或执行结果不成功 Failed to start openTcpConnect.sh";
         m_logger->LoggerWrite(LevelTrace, std::string("Failed to start openTcpConnect.sh"));

@@ -34,17 +34,12 @@ void winMain::RecvMsg(PluginMetaData metaData)
 
 void winMain::giveUpDeviceConnection()
 {
-    m_link->close();
-    stopConnectionLoop();
+    m_link->giveUp();
     DeviceManager::GetInstance()->m_isConnected = false;
-    m_link->handover().givenUp = true;
-    m_link->handover().attemptAsked = false;
 }
 
 void winMain::setDeviceThreadStop()
 {
     // Called as the program ends: a bridge script still running is not waited for.
-    m_link->handover().ending = true;
-    m_link->close();
-    stopConnectionLoop();
+    m_link->endProgram();
 }

@@ -40,9 +40,7 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
 
     if (comment == QLatin1String("switchDevice")) {
         qDebug() << "插件" << src << "申请执行设备切换操作";
-        m_link->handover().switchedAway = true;
-        m_link->close();
-        stopConnectionLoop();
+        m_link->switchAway();
         naviHomePage();
         setMenuButtonEnable(true);
         setButtonChecked(0, false);
@@ -51,9 +49,7 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
     if (comment == QLatin1String("connectDevice")) {
         qDebug() << "插件" << src << "申请执行设备连接操作";
         // From here the end of an older link is no lost link and no failed attempt.
-        m_link->setState(InstrumentLink::State::Connecting);
-        stopConnectionLoop();
-        m_link->handover().givenUp = false;
+        m_link->prepareAttempt();
         myTool::Sleep(1000);
         m_sendPlugin = src;
         // A click right after the instrument came back may find the lost link's task still
@@ -67,23 +63,19 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
             slotSendDeviceDisconnect();
             return;
         }
-        if (m_link->handover().givenUp) {
+        if (m_link->givenUp()) {
             qDebug() << "用户放弃连接操作";
         } else {
             qDebug() << "执行连接仪器操作：读取仪器连接配置信息";
             m_logger->LoggerWrite(LevelTrace, std::string("start to connect device"));
-            m_link->handover().attemptAsked = true;
             m_logger->LoggerWrite(LevelTrace, std::string("start the timer"));
-            m_link->startConnectTimer(15000);
+            m_link->askAttempt(15000);
             readDeviceConnectInfo();
         }
     }
     if (comment == QLatin1String("disconnectDevice")) {
         qDebug() << "插件" << src << "取消仪器连接操作";
-        m_link->handover().givenUp = true;
-        m_link->close();
-        stopConnectionLoop();
-        m_link->handover().attemptAsked = false;
+        m_link->giveUp();
         // The attempt is over: its time limit must not report a failure the user no longer waits for.
         m_link->stopConnectTimer();
         myTool::Sleep(200);

@@ -37,6 +37,53 @@ void InstrumentLink::close()
     m_state = taskRunning() ? State::Closing : State::Unconnected;
 }
 
+void InstrumentLink::prepareAttempt()
+{
+    m_state = State::Connecting;
+    stopTasks();
+    m_shared.givenUp = false;
+}
+
+void InstrumentLink::askAttempt(int ms)
+{
+    m_shared.attemptAsked = true;
+    startConnectTimer(ms);
+}
+
+void InstrumentLink::giveUp()
+{
+    m_shared.givenUp = true;
+    close();
+    stopTasks();
+    m_shared.attemptAsked = false;
+}
+
+void InstrumentLink::switchAway()
+{
+    m_shared.switchedAway = true;
+    close();
+    stopTasks();
+}
+
+void InstrumentLink::dropAttempt()
+{
+    stopTasks();
+    m_shared.attemptAsked = false;
+}
+
+void InstrumentLink::markConnected()
+{
+    m_shared.attemptAsked = false;
+    m_state = State::Connected;
+}
+
+void InstrumentLink::endProgram()
+{
+    m_shared.ending = true;
+    close();
+    stopTasks();
+}
+
 void InstrumentLink::stopTasks()
 {
     m_shared.running = false;
@@ -169,5 +216,7 @@ bool InstrumentLink::closeTask(DeviceLink& link)
 {
     link.runner()->stopDevice();
     link.markEnded();
-    return m_shared.attemptAsked.exchange(false);
+    const bool unanswered = m_shared.attemptAsked.exchange(false);
+    m_shared.givenUp = false;
+    return unanswered;
 }

@@ -65,7 +65,26 @@ public:
     // Stopped by the user or the program: Closing while a task still ends, else Unconnected.
     void close();
 
-    LinkHandover& handover() { return m_shared; }
+    // ---- The user's and the program's steps (GUI thread)
+    // A page asks to connect: older tasks end, and the end of an older link is neither a loss
+    // nor a failed attempt.
+    void prepareAttempt();
+    // ... and the attempt goes ahead: its failure will be told once, unless answered within ms.
+    void askAttempt(int ms);
+    // The user gives the attempt or the link up ("disconnectDevice", the chooser page).
+    void giveUp();
+    bool givenUp() const { return m_shared.givenUp; }
+    // The window goes back to the chooser ("switchDevice"): no failure or loss is told until
+    // the next task starts.
+    void switchAway();
+    bool switchedAway() const { return m_shared.switchedAway; }
+    // The attempt is over without a failure to tell at the task's end (refused, timed out).
+    void dropAttempt();
+    // The instrument answered as the chosen model.
+    void markConnected();
+    // The program ends: a running bridge script is killed rather than waited for.
+    void endProgram();
+    const std::atomic<bool>* endingFlag() const { return &m_shared.ending; }
 
     // A new attempt: tasks of an earlier connection see the new generation and end.
     int beginAttempt() { return ++m_shared.generation; }
@@ -104,11 +123,13 @@ public:
     void stopConnectTimer();
     bool connectTimerActive() const;
 
+    // Pool thread: a task begins.
+    void taskStarted() { m_shared.switchedAway = false; }
     // Pool thread: starts the runner, sends the first command and keeps the link alive until it
     // is stopped or replaced. Returns when the loop ends.
     void runLoop(DeviceLink& link, bool isSerial, int generation);
     // Pool thread: stops the runner and marks the link ended; true when a page's attempt was
-    // still unanswered (its failure is reported once, here).
+    // still unanswered (its failure is reported once, here). A give-up is spent.
     bool closeTask(DeviceLink& link);
 
 signals:
