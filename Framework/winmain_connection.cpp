@@ -436,45 +436,12 @@ void winMain::slotConnectTimerTimeout()
 
 bool winMain::creatKVR8870TCPConnect()
 {
-    const QString folder = BridgeScript::toolDirectory();
-    qDebug() << "toolPath:" << folder;
-    qDebug() << folder << "start to run openTcpConnect";
-    m_logger->LoggerWrite(LevelTrace, std::string("start to run openTcpConnect.sh"));
-    const BridgeScript::Result result = BridgeScript::run(
-        QStringLiteral("openTcpConnect.sh"), {QString::number(BridgeScript::usbPort())}, 30000, 30000,
-        {QStringLiteral("Broadcast completed: result=0"), QStringLiteral("usbStart")}, m_link->endingFlag());
-    if (!result.started) {
-        qDebug() << "脚本文件执行失败或执行结果不成功 Failed to start openTcpConnect.sh";
-        m_logger->LoggerWrite(LevelTrace, std::string("Failed to start openTcpConnect.sh"));
-        return false;
-    }
-    qDebug() << result.output;
-    m_logger->LoggerWrite(LevelTrace, result.output);
-    qDebug() << "openTcpConnect.sh run finish------";
-    if (result.succeeded) {
-        qDebug() << "KVR8870TCP模拟连接建立成功";
-        m_logger->LoggerWrite(LevelTrace, std::string("build 8870 TCP connect"));
-        return true;
-    }
-    qDebug() << "KVR8870TCP模拟连接建立失败";
-    m_logger->LoggerWrite(LevelTrace, std::string("fail to build 8870 TCP connect"));
-    return false;
+    return m_link->openUsbBridge();
 }
 
 bool winMain::deleteKVR8870TCPConnect()
 {
-    qDebug() << "toolPath:" << BridgeScript::toolDirectory();
-    qDebug() << "start to run closeTcpConnect";
-    const BridgeScript::Result result = BridgeScript::run(
-        QStringLiteral("closeTcpConnect.sh"), {QString::number(BridgeScript::usbPort())}, 30000, 200,
-        {QStringLiteral("Broadcast completed: result=0"), QStringLiteral("usbStop")});
-    if (!result.started) {
-        qDebug() << "Failed to start closeTcpConnect";
-        return false;
-    }
-    qDebug() << result.output << "closeTcpConnect.sh run finish------";
-    qDebug() << (result.succeeded ? "KVR8870TCP断开建立成功" : "KVR8870TCP断开建立失败");
-    return result.succeeded;
+    return m_link->closeUsbBridge();
 }
 
 void winMain::isTargetCmd(QString sendCMD, IChannel& channel)
@@ -488,6 +455,7 @@ void winMain::isTargetCmd(QString sendCMD, IChannel& channel)
 void winMain::initInstrumentConnection()
 {
     m_link = new InstrumentLink(this);
+    m_link->setLogger(m_logger);
     connect(m_link, &InstrumentLink::connectTimedOut, this, &winMain::slotConnectTimerTimeout);
     m_transfer = new FileTransfer(this);
     connect(m_transfer, &FileTransfer::check, this, &winMain::slotCheckFileTransmitTimeOut);

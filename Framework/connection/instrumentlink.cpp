@@ -1,6 +1,9 @@
 #include "instrumentlink.h"
 
+#include "bridgescript.h"
 #include "devicelink.h"
+
+#include "ilogger.h"
 
 #include "mytool.h"
 #include "rundevice.h"
@@ -18,6 +21,13 @@ namespace {
 qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
 } // namespace
+
+template <typename Text>
+void InstrumentLink::trace(const Text& text) const
+{
+    if (m_logger)
+        m_logger->LoggerWrite(LevelTrace, text);
+}
 
 InstrumentLink::InstrumentLink(QObject* parent)
     : QObject(parent)
@@ -219,4 +229,49 @@ bool InstrumentLink::closeTask(DeviceLink& link)
     const bool unanswered = m_shared.attemptAsked.exchange(false);
     m_shared.givenUp = false;
     return unanswered;
+}
+
+// ---------------------------------------------------------------- USB bridge
+
+bool InstrumentLink::openUsbBridge()
+{
+    const QString folder = BridgeScript::toolDirectory();
+    qDebug() << "toolPath:" << folder;
+    qDebug() << folder << "start to run openTcpConnect";
+    trace(std::string("start to run openTcpConnect.sh"));
+    const BridgeScript::Result result = BridgeScript::run(
+        QStringLiteral("openTcpConnect.sh"), {QString::number(BridgeScript::usbPort())}, 30000, 30000,
+        {QStringLiteral("Broadcast completed: result=0"), QStringLiteral("usbStart")}, &m_shared.ending);
+    if (!result.started) {
+        qDebug() << "脚本文件执行失败或执行结果不成功 Failed to start openTcpConnect.sh";
+        trace(std::string("Failed to start openTcpConnect.sh"));
+        return false;
+    }
+    qDebug() << result.output;
+    trace(result.output);
+    qDebug() << "openTcpConnect.sh run finish------";
+    if (result.succeeded) {
+        qDebug() << "KVR8870TCP模拟连接建立成功";
+        trace(std::string("build 8870 TCP connect"));
+        return true;
+    }
+    qDebug() << "KVR8870TCP模拟连接建立失败";
+    trace(std::string("fail to build 8870 TCP connect"));
+    return false;
+}
+
+bool InstrumentLink::closeUsbBridge()
+{
+    qDebug() << "toolPath:" << BridgeScript::toolDirectory();
+    qDebug() << "start to run closeTcpConnect";
+    const BridgeScript::Result result = BridgeScript::run(
+        QStringLiteral("closeTcpConnect.sh"), {QString::number(BridgeScript::usbPort())}, 30000, 200,
+        {QStringLiteral("Broadcast completed: result=0"), QStringLiteral("usbStop")});
+    if (!result.started) {
+        qDebug() << "Failed to start closeTcpConnect";
+        return false;
+    }
+    qDebug() << result.output << "closeTcpConnect.sh run finish------";
+    qDebug() << (result.succeeded ? "KVR8870TCP断开建立成功" : "KVR8870TCP断开建立失败");
+    return result.succeeded;
 }

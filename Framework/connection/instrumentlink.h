@@ -8,6 +8,7 @@
 #include <memory>
 
 class DeviceLink;
+class ILogger;
 class QTimer;
 
 // What a connection task on a pool thread shares with the GUI thread: nothing else of the
@@ -123,6 +124,13 @@ public:
     void stopConnectTimer();
     bool connectTimerActive() const;
 
+    // Pool thread: the USB bridge of a KVR8870 link, opened before its task connects and closed
+    // after its loop; the opening script is killed when the program ends.
+    bool openUsbBridge();
+    bool closeUsbBridge();
+    // The connection log (none: the bridge steps are only traced to the debug output).
+    void setLogger(ILogger* logger) { m_logger = logger; }
+
     // Pool thread: a task begins.
     void taskStarted() { m_shared.switchedAway = false; }
     // Pool thread: starts the runner, sends the first command and keeps the link alive until it
@@ -136,7 +144,11 @@ signals:
     void connectTimedOut();
 
 private:
+    template <typename Text>
+    void trace(const Text& text) const;
+
     LinkHandover m_shared;
+    ILogger* m_logger = nullptr;
     std::atomic<State> m_state{State::Unconnected};
     std::shared_ptr<DeviceLink> m_current;
     mutable QMutex m_currentMutex;
