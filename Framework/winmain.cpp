@@ -399,12 +399,12 @@ void winMain::SlotClose()
             if (!confirmed)
                 return;
             // A running download stops as by its Cancel: what arrived is stored on the way out.
-            if (m_downloadRunning)
-                giveUpReadMeasureData = true;
+            if (downloadRunning())
+                m_download->cancel();
             QApplication::quit();
         });
     }
-    const QString question = m_downloadRunning
+    const QString question = downloadRunning()
         ? tr("数据读取正在进行，关闭软件将中断读取（已读取的数据会保存）。确认关闭软件？")
         : tr("确认关闭软件？");
     m_closeDialog->setDialogStyle(0, 3, tr("关闭软件"), question);

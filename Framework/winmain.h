@@ -3,6 +3,8 @@
 #include "baseview.h"
 #include "channeloption.h"
 #include "connection/devicegroup.h"
+#include "connection/filefetch.h"
+#include "connection/measurementdownload.h"
 #include "pluginmetadata.h"
 
 #include <QMap>
@@ -15,7 +17,6 @@
 #include <QVariant>
 #include <QJsonObject>
 
-#include <atomic>
 #include <memory>
 
 class CDataBase;
@@ -28,6 +29,8 @@ class QPluginLoader;
 class myMessageDialog;
 class myRecordingFileProcessDialog;
 class DeviceLink;
+class FileTransfer;
+class InstrumentLink;
 class DownloadBatchWriter;
 class IChannel;
 class QTimer;
@@ -40,7 +43,7 @@ class winMain;
 
 // The program's only top-level window: title bar, navigation bar and the page area that holds
 // the plug-in pages. It is also the host side of the plug-in messages. One per process.
-class winMain : public BaseView
+class winMain : public BaseView, private DownloadHost
 {
     Q_OBJECT
 public:
@@ -142,8 +145,10 @@ private:
     // Shown in the page area when the current page has no plug-in.
     QLabel* m_emptyPageLabel = nullptr;
 
-    // ===== Instrument connection, downloads and file fetch =====
-    // (winmain_connection.cpp, winmain_requests.cpp, winmain_download.cpp, winmain_filefetch.cpp)
+    // ===== Instrument session: entry points into its components =====
+    // InstrumentLink (the link's lifetime), MeasurementDownload, FileFetch and FileTransfer, all in
+    // connection/; docs/instrument-session.md maps their states. (winmain_connection.cpp,
+    // winmain_requests.cpp, winmain_download.cpp, winmain_filefetch.cpp)
 public:
     void readDeviceConnectInfo();
     ChannelOption setSerialChannelOption(QString comNum, int baudRate);
@@ -154,10 +159,10 @@ public:
                                   int generation);
     void setUseDevice(bool isUseDevice);
     bool waitForReplay(int count);
-    // Processes the GUI thread's events until the reply slot clears m_isWaitReplay (true), the
-    // connection ends or ms pass.
+    // Processes the GUI thread's events until the reply slot runs (true), the connection ends or
+    // ms pass.
     bool awaitReply(int ms);
-    void waitForReplayTimeout();
+    void waitForReplayTimeout() override;
     void sendDeviceConnectionInformation(QString deviceType, QString deviceNum);
     // A made link was lost: the pages turn to disconnected, and the page that asked says so unless
     // a download or a file fetch reports the loss itself.
@@ -169,20 +174,20 @@ public:
     // waits, without a limit, until none can call the window any more.
     void endConnectionTasks();
     // A connection task is between its start and its end.
-    bool connectionTaskRunning() const { return m_connectionTasks > 0; }
+    bool connectionTaskRunning() const;
     // The connected instrument's serial number; empty while none has answered.
     QString connectedInstrumentNumber() const { return m_deviceNum; }
     // Between a download's start and its "finishReadMeasureData".
-    bool downloadRunning() const { return m_downloadRunning; }
+    bool downloadRunning() const;
     // A "readFileFromDevice" still waits for its answer.
-    bool fileRequestPending() const { return m_fileRequestPending; }
+    bool fileRequestPending() const { return m_fetch.pending(); }
     // The transfer watchdog's silence limit (5000 ms); tests shorten it.
-    void setTransferSilenceLimitMs(int ms) { m_transferSilenceMs = ms > 0 ? ms : kTransferSilenceMs; }
+    void setTransferSilenceLimitMs(int ms);
 
     void startToReadDeviceData(QString deviceType, QString askPlugins);
-    void startToReadMeasureData(int count);
-    void haveReadMeasureData(int count);
-    void haveReadMeasureData(QString folderAndKind);
+    void startToReadMeasureData(int count) override;
+    void haveReadMeasureData(int count) override;
+    void haveReadMeasureData(QString folderAndKind) override;
     void finishReadMeasureData();
     void startToReadCorrectData(int count);
     void haveReadCorrectData(int count);
@@ -307,72 +312,28 @@ private:
     void refuseOtherModel(const QString& found, const QString& chosen);
 
     // winmain_download.cpp
-    void readKVR7730Records();
-    void readKVR8870Records();
-    void readFileGroupRecords(DeviceGroup group);
-    void armTransferWatchdog();
-    void fileGroupFolder(DeviceGroup group, const QString& path);
-    void fileGroupFile(DeviceGroup group, const QString& filePath);
-    void fileGroupCount(int count);
-    void fileGroupRecord(const QMap<QVariant, QVariant>& dataMap, int dataType);
-    void fileGroupReadyStatus(DeviceGroup group, const QString& status);
     void calibrationCount(DeviceGroup group, int count, const char* slotName);
-    // Passes a record to the batch writer; false (and counted as not stored) when it holds none.
-    bool storeMeasureRecord(const QMap<QVariant, QVariant>& dataMap, int dataType);
     void storeCalibrationRow(const QMap<QVariant, QVariant>& dataMap);
-    void storeInstantRow(const QMap<QVariant, QVariant>& dataMap);
-    void storeSoundRow(const QMap<QVariant, QVariant>& dataMap);
-    void emptyKVR7730Records();
+    // What the download tells the page and asks of the window.
+    void downloadEnded(int notStored) override;
+    void downloadStorageFailed(const QString& reason) override;
+    QString instrumentNumber() const override;
+    void emptyKVR7730Records() override;
 
-    // Flags shared with the connection tasks on the pool threads.
-    std::atomic<bool> isRunDevice{false};
-    std::atomic<bool> connectDevice{false};
-    std::atomic<bool> isGiveUpConnect{false};
-    std::atomic<bool> m_isDisconnect{false};
-    std::atomic<bool> m_isConnecting{false};
-    std::atomic<bool> m_isUseDevice{false};
-    std::atomic<bool> m_isWaitReplay{false};
-    std::atomic<qint64> m_startTime{0};
-    std::atomic<int> m_connectionGeneration{0};
-    std::atomic<bool> m_ending{false};  // the program ends: bridge scripts are killed
-    // Where the link stands for the user, so that losing a made link is not told as a failed
-    // attempt, and the end of an old task does not fail a new attempt.
-    enum class LinkPhase { Idle, Connecting, Connected };
-    std::atomic<LinkPhase> m_linkPhase{LinkPhase::Idle};
-    // Connection tasks between their start and their end; counted up before a task is queued,
-    // down as it ends, so "a task runs" is one atomic value.
-    std::atomic<int> m_connectionTasks{0};
-    // The runner of the last connection task, with its channel and protocol; a request takes its
-    // own reference, so a newer task can never free a runner a request still uses.
-    std::shared_ptr<DeviceLink> m_device;
-    mutable QMutex m_deviceMutex;
-    int m_replayTimeout = 2000;
-    QTimer* m_connectTimer = nullptr;  // single shot, 15000 ms when a plug-in asks to connect
-    QTimer* m_timeOutTimer = nullptr;  // the 50 ms transfer watchdog
+    // The link's lifetime: its state, the connection tasks and what they share with this thread.
+    InstrumentLink* m_link = nullptr;
+    // The transfer in progress and its silence watchdog; the file a page asked for.
+    FileTransfer* m_transfer = nullptr;
+    FileFetch m_fetch;
     DownloadBatchWriter* m_batchWriter = nullptr;  // the six batch lists of a download
+    // The measurement download: its sequence, progress, cancel and end.
+    MeasurementDownload* m_download = nullptr;
 
     // GUI thread only.
     QString m_sendPlugin;
-    QString m_KVR8870FilePath;
     QString m_triedPorts;  // the ports of the last attempt, named in its failure notice
-    bool giveUpReadMeasureData = false;
-    bool m_giveUpReadFile = false;
     bool is7730WriteTemplate = false;
-    bool m_finishReadOneFolder = false;
-    bool m_isFirst = false;
-    bool m_fileTransmiting = false;
-    bool m_downloadRunning = false;   // between a download's start and its finish message
-    bool m_fileRequestPending = false;  // a "readFileFromDevice" waits for its answer
-    int m_fileRequestNumber = 0;        // ... and the number its answer names
     int m_calibrationCount = 0;
-    int m_measureInfoCount = 0;
-    int m_measureDataCount = 0;
-    int m_currentFolderID = -1;
-    int m_recvFileCount = 0;
-    int m_recordsNotStored = 0;  // records of the running download that could not be stored
-    qint64 m_sendTime = 0;  // the last request sent or bytes of the transfer received
-    static constexpr int kTransferSilenceMs = 5000;
-    int m_transferSilenceMs = kTransferSilenceMs;
     QList<packRecvAll*> m_listKVR7730PackRecv;  // owned: freed when emptied and with the window
 
     // winmain_export.cpp

@@ -4,6 +4,8 @@
 
 #include "connection/bridgescript.h"
 #include "connection/devicelink.h"
+#include "connection/filetransfer.h"
+#include "connection/instrumentlink.h"
 #include "connection/serialportname.h"
 
 #include "baseprotocal.h"
@@ -33,12 +35,6 @@
 #include <QTimer>
 #include <QtConcurrent>
 
-namespace {
-
-qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
-
-} // namespace
-
 // ---------------------------------------------------------------- connection rows
 
 void winMain::readDeviceConnectInfo()
@@ -50,7 +46,7 @@ void winMain::readDeviceConnectInfo()
     binds.insert(QStringLiteral(":instrumentType"), m_deviceType);
     QSqlQuery rows = m_pDB->searchData(QString::fromLatin1(SqlStatements::selectTransmissionInfo), binds);
     // Tasks of an earlier connection see the new generation and end.
-    const int generation = ++m_connectionGeneration;
+    const int generation = m_link->beginAttempt();
     const QString model = m_deviceType;
     QStringList tried;
     while (rows.next()) {
@@ -62,7 +58,7 @@ void winMain::readDeviceConnectInfo()
                                   + QStringLiteral("连接串口号：") + QString::number(comNum)
                                   + QStringLiteral("通信波特率：") + QString::number(baudRate));
             tried << SerialPortName::describe(QStringLiteral("COM") + QString::number(comNum));
-            ++m_connectionTasks;
+            m_link->taskQueued();
             QtConcurrent::run(QThreadPool::globalInstance(), [=] {
                 buildAndRunDeviceConnect(true, QStringLiteral("COM") + QString::number(comNum), baudRate,
                                          model, generation);
@@ -70,7 +66,7 @@ void winMain::readDeviceConnectInfo()
         } else {
             m_logger->LoggerWrite(LevelTrace, QStringLiteral("目标连接仪器：") + model + QStringLiteral("进行USB通信"));
             tried << QStringLiteral("USB (127.0.0.1:%1)").arg(BridgeScript::usbPort());
-            ++m_connectionTasks;
+            m_link->taskQueued();
             QtConcurrent::run(QThreadPool::globalInstance(), [=] {
                 buildAndRunDeviceConnect(false, QStringLiteral("127.0.0.1"), BridgeScript::usbPort(), model,
                                          generation);
@@ -79,7 +75,7 @@ void winMain::readDeviceConnectInfo()
     }
     m_triedPorts = tried.join(QStringLiteral(", "));
     // The earlier link's end is no longer news for the user: a new choice or attempt replaced it.
-    m_linkPhase = tried.isEmpty() ? LinkPhase::Idle : LinkPhase::Connecting;
+    m_link->setState(tried.isEmpty() ? InstrumentLink::State::Unconnected : InstrumentLink::State::Connecting);
 }
 
 ChannelOption winMain::setSerialChannelOption(QString comNum, int baudRate)
@@ -104,7 +100,7 @@ template <typename Sender, typename Signal, typename... Args>
 void winMain::connectLink(Sender* sender, Signal signal, void (winMain::*slot)(Args...), int generation)
 {
     connect(sender, signal, this, [this, slot, generation](Args... args) {
-        if (m_connectionGeneration == generation)
+        if (m_link->isCurrent(generation))
             (this->*slot)(args...);
     });
 }
@@ -218,7 +214,7 @@ std::unique_ptr<DeviceLink> winMain::createDeviceLink(bool isSerial, const Chann
 void winMain::buildAndRunDeviceConnect(bool isSerial, QString address, int number, QString deviceType,
                                        int generation)
 {
-    m_isDisconnect = false;
+    m_link->taskStarted();
     const ChannelOption option = isSerial ? setSerialChannelOption(address, number)
                                           : setTCPChannelOption(address, number);
     std::unique_ptr<DeviceLink> building = createDeviceLink(isSerial, option, deviceType, generation);
@@ -227,7 +223,6 @@ void winMain::buildAndRunDeviceConnect(bool isSerial, QString address, int numbe
 
     if (!isSerial && deviceGroupOf(deviceType) == DeviceGroup::KVR8870 && !creatKVR8870TCPConnect()) {
         qDebug() << "USB模拟TCP开启失败";
-        m_isConnecting = false;
         QMetaObject::invokeMethod(this, &winMain::slotSendDeviceDisconnect, Qt::QueuedConnection);
         finishConnectionTask(nullptr);
         return;
@@ -238,56 +233,25 @@ void winMain::buildAndRunDeviceConnect(bool isSerial, QString address, int numbe
     if (deviceGroupOf(deviceType) == DeviceGroup::KVR8870)
         runner->setTargetCMDFiltering(&winMain::isTargetCmd);
     runner->setDeviceType(deviceType.toUtf8().toStdString());
-    {
-        QMutexLocker locker(&m_deviceMutex);
-        m_device = link;
-    }
+    m_link->setCurrent(link);
     // The report is queued to the GUI thread: one that arrives after a switch or a newer
     // connection task began tells of a connection that is gone, and must not end the newer one.
     const QMetaObject::Connection statusConnection =
         connect(runner, &RunDevice::DeviceStatus, this, [this, generation](int status) {
-            if (m_connectionGeneration == generation)
+            if (m_link->isCurrent(generation))
                 slotDeviceStatus(status);
         });
 
-    const bool started = runner->startDevice();
-    isRunDevice = started;
-    link->send(link->firstCommand(), /*asData=*/true);
-    m_isWaitReplay = true;
-    qDebug() << "winMain::runDeviceConnect() 通信驱动线程开启" << started;
-    m_startTime = nowMs();
+    m_link->runLoop(*link, isSerial, generation);
 
-    const auto stillCurrent = [&] { return isRunDevice && m_connectionGeneration == generation; };
-    while (started && stillCurrent()) {
-        runner->runOnce();
-        if (!isSerial || m_isUseDevice)
-            continue;
-        // The idle pause ends early when a request queues a command: only this thread writes
-        // to the port, so a request must not wait for the pause.
-        link->waitIdle(200);
-        if (m_isUseDevice)
-            continue;
-        const qint64 now = nowMs();
-        if (now - m_startTime > 3000 && !link->keepAlive().isEmpty() && stillCurrent()) {
-            link->send(link->keepAlive(), /*asData=*/false);
-            runner->runOnce();  // writes it
-            myTool::Sleep(100);
-            runner->checkDeviceState();
-            m_startTime = now;
-        }
-    }
-
-    qDebug() << "winMain::runDeviceConnect() 通信驱动线程关闭";
     if (QString::fromStdString(runner->getDeviceType()) == QLatin1String("KVR8870"))
         deleteKVR8870TCPConnect();
-    runner->stopDevice();
-    link->markEnded();
+    const bool attemptUnanswered = m_link->closeTask(*link);
     disconnect(statusConnection);
     // A requested connection that ends is reported, unless the user gave it up or switched.
-    if (connectDevice.exchange(false))
+    if (attemptUnanswered)
         emit failToConnect();
-    isGiveUpConnect = false;
-    // The window keeps its own reference in m_device; this task lets go of its one first.
+    // The link keeps its own reference to the runner; this task lets go of its one first.
     const DeviceLink* ended = link.get();
     link.reset();
     finishConnectionTask(ended);
@@ -297,71 +261,59 @@ void winMain::finishConnectionTask(const DeviceLink* link)
 {
     QMetaObject::invokeMethod(this, [this, link] { onConnectionTaskEnded(link); }, Qt::QueuedConnection);
     // The last touch of the window: once the count is down, the window may be gone.
-    --m_connectionTasks;
+    m_link->taskFinished();
 }
 
 void winMain::onConnectionTaskEnded(const DeviceLink* link)
 {
+    // A stopped link is closed once no task of it is left.
+    if (m_link->state() == InstrumentLink::State::Closing && !m_link->taskRunning())
+        m_link->setState(InstrumentLink::State::Unconnected);
     if (!link || currentLink().get() != link)
         return;  // a newer connection owns the shared state now
     DeviceManager::GetInstance()->m_isConnected = false;
     // A made link that ends without the channel's own report (and without the user) was lost too.
-    if (m_linkPhase.exchange(LinkPhase::Idle) == LinkPhase::Connected)
+    if (m_link->exchangeState(InstrumentLink::State::Unconnected) == InstrumentLink::State::Connected)
         reportLinkLost(/*pagesTold=*/false);
     // Nothing already received is lost: what arrived goes to the database and the page is told.
-    if (m_downloadRunning) {
-        m_fileTransmiting = false;
-        m_timeOutTimer->stop();
-        finishReadMeasureData();
+    if (downloadRunning()) {
+        m_transfer->stop();
+        m_download->finish(MeasurementDownload::Outcome::LinkLost);
     }
-    if (m_fileRequestPending)
+    if (m_fetch.pending())
         slotFinishAskFileFromDevice(true, QString());
 }
 
 void winMain::stopConnectionLoop()
 {
-    isRunDevice = false;
-    // A task that has not reached its loop yet sees the new generation and ends too.
-    ++m_connectionGeneration;
+    m_link->stopTasks();
 }
 
 void winMain::endConnectionTasks()
 {
-    // A bridge script still running is killed rather than waited for.
-    m_ending = true;
-    stopConnectionLoop();
-    while (m_connectionTasks > 0)
-        QThread::msleep(10);
+    m_link->endTasks();
 }
 
 std::shared_ptr<DeviceLink> winMain::currentLink() const
 {
-    QMutexLocker locker(&m_deviceMutex);
-    return m_device;
+    return m_link->current();
 }
 
 QString winMain::runningDeviceType() const
 {
-    const auto link = currentLink();
-    return link ? link->deviceType() : QString();
+    return m_link->deviceType();
 }
 
 bool winMain::connectionAlive() const
 {
-    const auto link = currentLink();
-    return link && !link->hasEnded();
+    return m_link->alive();
 }
 
 // ---------------------------------------------------------------- requests and the reply wait
 
 bool winMain::sendRequest(const QByteArray& command, bool asData, bool expectReply)
 {
-    const auto link = currentLink();
-    m_isWaitReplay = expectReply;
-    if (!link)
-        return false;
-    link->send(command, asData);
-    return true;
+    return m_link->send(command, asData, expectReply);
 }
 
 bool winMain::sendRequestAndWait(const QByteArray& command, bool asData)
@@ -372,63 +324,41 @@ bool winMain::sendRequestAndWait(const QByteArray& command, bool asData)
 
 void winMain::setUseDevice(bool isUseDevice)
 {
-    if (!isUseDevice)
-        m_startTime = nowMs();
-    m_isUseDevice = isUseDevice;
-    if (const auto link = currentLink())
-        link->wake();
+    m_link->setUseDevice(isUseDevice);
 }
 
 bool winMain::waitForReplay(int count)
 {
-    // m_replayTimeout polls of 2 ms: the same time limit, but the wait ends as soon as the
-    // reply slot has run instead of at the next poll.
-    if (count >= m_replayTimeout)
-        return false;
-    return awaitReply(2 * (m_replayTimeout - count));
+    return m_link->waitForReply(count);
 }
 
 bool winMain::awaitReply(int ms)
 {
-    QElapsedTimer clock;
-    clock.start();
-    // Wakes the wait at least as often as the polls did, for the time limit and the link's end.
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    tick.start(2);
-    for (;;) {
-        if (!m_isWaitReplay)
-            return true;
-        // A connection that has ended will not answer: give up at once.
-        if (!connectionAlive() || clock.elapsed() >= ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
+    return m_link->awaitReply(ms);
 }
 
 void winMain::waitForReplayTimeout()
 {
-    m_isWaitReplay = false;
+    m_link->replyArrived();
     sendMsgToPlugin(m_currentPlugin, QStringLiteral("waitForReplayTimeout"), QVariant());
 }
 
 void winMain::slotGetErrorInfo()
 {
-    m_isWaitReplay = false;
+    m_link->replyArrived();
 }
 
 // ---------------------------------------------------------------- connection reports
 
 void winMain::slotConnectDeviceInfo(QString deviceType, QString deviceNum)
 {
-    m_isWaitReplay = false;
+    m_link->replyArrived();
     const QString chosen = runningDeviceType();
     if (!deviceType.isEmpty() && !isSameModel(deviceType, chosen)) {
         refuseOtherModel(deviceType, chosen);
         return;
     }
-    if (m_connectTimer && m_connectTimer->isActive())
-        m_connectTimer->stop();
+    m_link->stopConnectTimer();
     sendDeviceConnectionInformation(deviceType, deviceNum);
 }
 
@@ -438,8 +368,7 @@ void winMain::refuseOtherModel(const QString& found, const QString& chosen)
     qDebug() << "仪器型号不匹配" << found << chosen;
     m_logger->LoggerWrite(LevelWarning, QStringLiteral("instrument answered as %1 while %2 was chosen: not connected")
                                             .arg(found, chosen));
-    stopConnectionLoop();
-    connectDevice = false;  // reported here once, not again when the task ends
+    m_link->dropAttempt();  // reported here once, not again when the task ends
     slotSendDeviceDisconnect();
 }
 
@@ -447,8 +376,7 @@ void winMain::sendDeviceConnectionInformation(QString deviceType, QString device
 {
     m_deviceNum = deviceNum;
     // The attempt is answered: the end of this link is a lost link, not a failed attempt.
-    connectDevice = false;
-    m_linkPhase = LinkPhase::Connected;
+    m_link->markConnected();
     sendMsgToAllPlugins(QStringLiteral("connectInfo"), deviceType + QLatin1Char(';') + deviceNum);
 }
 
@@ -463,7 +391,7 @@ void winMain::slotDeviceStatus(int status)
         stopConnectionLoop();
         sendMsgToAllPlugins(QStringLiteral("disConnect"), QStringLiteral("disConnect"));
         m_deviceNum.clear();
-        if (m_linkPhase.exchange(LinkPhase::Idle) == LinkPhase::Connected)
+        if (m_link->exchangeState(InstrumentLink::State::Unconnected) == InstrumentLink::State::Connected)
             reportLinkLost(/*pagesTold=*/true);
     } else if (status == DeviceOnline) {
         qDebug() << "winMain::slotDeviceStatus 连接设备成功信号";
@@ -472,11 +400,10 @@ void winMain::slotDeviceStatus(int status)
 
 void winMain::slotSendDeviceDisconnect()
 {
-    qDebug() << "仪器连接失败" << m_sendPlugin << m_isDisconnect.load();
-    m_linkPhase = LinkPhase::Idle;
-    if (m_connectTimer && m_connectTimer->isActive())
-        m_connectTimer->stop();
-    if (isHidden() || m_sendPlugin.isEmpty() || m_isDisconnect)
+    qDebug() << "仪器连接失败" << m_sendPlugin << m_link->switchedAway();
+    m_link->setState(InstrumentLink::State::Unconnected);
+    m_link->stopConnectTimer();
+    if (isHidden() || m_sendPlugin.isEmpty() || m_link->switchedAway())
         return;
     // The context names the ports tried, so the user can check the right one.
     sendMsgToPlugin(m_sendPlugin, QStringLiteral("deviceFailToConnect"),
@@ -490,7 +417,7 @@ void winMain::reportLinkLost(bool pagesTold)
     if (!pagesTold)
         sendMsgToAllPlugins(QStringLiteral("disConnect"), QStringLiteral("disConnect"));
     // A download or a fetch tells of the loss in its own end.
-    if (m_downloadRunning || m_fileRequestPending || m_isDisconnect || isHidden())
+    if (downloadRunning() || m_fetch.pending() || m_link->switchedAway() || isHidden())
         return;
     // The page that asked for the link, or the page in view when the link came with the model's choice.
     sendMsgToPlugin(m_sendPlugin.isEmpty() ? m_currentPlugin : m_sendPlugin, QStringLiteral("connectionLost"),
@@ -499,9 +426,8 @@ void winMain::reportLinkLost(bool pagesTold)
 
 void winMain::slotConnectTimerTimeout()
 {
-    stopConnectionLoop();
     // Reported here once; the ending task must not report the same failure again.
-    connectDevice = false;
+    m_link->dropAttempt();
     m_logger->LoggerWrite(LevelTrace, std::string("connect device timeout"));
     slotSendDeviceDisconnect();
 }
@@ -510,47 +436,12 @@ void winMain::slotConnectTimerTimeout()
 
 bool winMain::creatKVR8870TCPConnect()
 {
-    m_isConnecting = true;
-    const QString folder = BridgeScript::toolDirectory();
-    qDebug() << "toolPath:" << folder;
-    qDebug() << folder << "start to run openTcpConnect";
-    m_logger->LoggerWrite(LevelTrace, std::string("start to run openTcpConnect.sh"));
-    const BridgeScript::Result result = BridgeScript::run(
-        QStringLiteral("openTcpConnect.sh"), {QString::number(BridgeScript::usbPort())}, 30000, 30000,
-        {QStringLiteral("Broadcast completed: result=0"), QStringLiteral("usbStart")}, &m_ending);
-    if (!result.started) {
-        qDebug() << "脚本文件执行失败或执行结果不成功 Failed to start openTcpConnect.sh";
-        m_logger->LoggerWrite(LevelTrace, std::string("Failed to start openTcpConnect.sh"));
-        return false;
-    }
-    qDebug() << result.output;
-    m_logger->LoggerWrite(LevelTrace, result.output);
-    qDebug() << "openTcpConnect.sh run finish------";
-    m_isConnecting = false;
-    if (result.succeeded) {
-        qDebug() << "KVR8870TCP模拟连接建立成功";
-        m_logger->LoggerWrite(LevelTrace, std::string("build 8870 TCP connect"));
-        return true;
-    }
-    qDebug() << "KVR8870TCP模拟连接建立失败";
-    m_logger->LoggerWrite(LevelTrace, std::string("fail to build 8870 TCP connect"));
-    return false;
+    return m_link->openUsbBridge();
 }
 
 bool winMain::deleteKVR8870TCPConnect()
 {
-    qDebug() << "toolPath:" << BridgeScript::toolDirectory();
-    qDebug() << "start to run closeTcpConnect";
-    const BridgeScript::Result result = BridgeScript::run(
-        QStringLiteral("closeTcpConnect.sh"), {QString::number(BridgeScript::usbPort())}, 30000, 200,
-        {QStringLiteral("Broadcast completed: result=0"), QStringLiteral("usbStop")});
-    if (!result.started) {
-        qDebug() << "Failed to start closeTcpConnect";
-        return false;
-    }
-    qDebug() << result.output << "closeTcpConnect.sh run finish------";
-    qDebug() << (result.succeeded ? "KVR8870TCP断开建立成功" : "KVR8870TCP断开建立失败");
-    return result.succeeded;
+    return m_link->closeUsbBridge();
 }
 
 void winMain::isTargetCmd(QString sendCMD, IChannel& channel)
@@ -563,14 +454,21 @@ void winMain::isTargetCmd(QString sendCMD, IChannel& channel)
 
 void winMain::initInstrumentConnection()
 {
-    m_connectTimer = new QTimer(this);
-    m_connectTimer->setSingleShot(true);
-    connect(m_connectTimer, &QTimer::timeout, this, &winMain::slotConnectTimerTimeout);
-    m_timeOutTimer = new QTimer(this);
-    m_timeOutTimer->setInterval(50);
-    connect(m_timeOutTimer, &QTimer::timeout, this, &winMain::slotCheckFileTransmitTimeOut);
+    m_link = new InstrumentLink(this);
+    m_link->setLogger(m_logger);
+    connect(m_link, &InstrumentLink::connectTimedOut, this, &winMain::slotConnectTimerTimeout);
+    m_transfer = new FileTransfer(this);
+    connect(m_transfer, &FileTransfer::check, this, &winMain::slotCheckFileTransmitTimeOut);
     m_batchWriter = new DownloadBatchWriter(m_pDB, this);
-    connect(m_batchWriter, &DownloadBatchWriter::waitReplyCleared, this, [this] { m_isWaitReplay = false; });
+    connect(m_batchWriter, &DownloadBatchWriter::waitReplyCleared, this, [this] { m_link->replyArrived(); });
+    MeasurementDownload::Parts parts;
+    parts.link = m_link;
+    parts.writer = m_batchWriter;
+    parts.transfer = m_transfer;
+    parts.fetch = &m_fetch;
+    parts.db = m_pDB;
+    parts.logger = m_logger;
+    m_download = new MeasurementDownload(*this, parts, this);
     // Queued from a connection task, at once when slotDeviceStatus emits it.
     connect(this, &winMain::failToConnect, this, &winMain::slotSendDeviceDisconnect);
     registerLinnetMetaTypes();
@@ -585,4 +483,9 @@ winMain::ConnectionTaskStopper::~ConnectionTaskStopper()
 void winMain::clearDataBaseTable(QString tableName)
 {
     m_batchWriter->clearDataBaseTable(tableName);
+}
+
+bool winMain::connectionTaskRunning() const
+{
+    return m_link->taskRunning();
 }

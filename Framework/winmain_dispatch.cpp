@@ -2,6 +2,7 @@
 #include "winmain.h"
 #include "ui_winmain.h"
 
+#include "connection/instrumentlink.h"
 #include "devicemanager.h"
 
 #include <QDebug>
@@ -33,17 +34,12 @@ void winMain::RecvMsg(PluginMetaData metaData)
 
 void winMain::giveUpDeviceConnection()
 {
-    m_linkPhase = LinkPhase::Idle;
-    stopConnectionLoop();
+    m_link->giveUp();
     DeviceManager::GetInstance()->m_isConnected = false;
-    isGiveUpConnect = true;
-    connectDevice = false;
 }
 
 void winMain::setDeviceThreadStop()
 {
     // Called as the program ends: a bridge script still running is not waited for.
-    m_ending = true;
-    m_linkPhase = LinkPhase::Idle;
-    stopConnectionLoop();
+    m_link->endProgram();
 }

@@ -3,6 +3,8 @@
 
 #include "connection/bridgescript.h"
 #include "connection/devicelink.h"
+#include "connection/filetransfer.h"
+#include "connection/instrumentlink.h"
 #include "connection/receivedfilename.h"
 
 #include "connection/recordingamplifier.h"
@@ -18,7 +20,7 @@ void winMain::startToReadFileFromKVR8870(QString fileName)
 {
     sendRequest(KVR8870Protocal::askFileCmd(m_deviceNum, fileName),
                 /*asData=*/false, /*expectReply=*/false);
-    m_giveUpReadFile = false;
+    m_transfer->resume();
 }
 
 void winMain::stopReadFileFromKVR7740()
@@ -26,7 +28,7 @@ void winMain::stopReadFileFromKVR7740()
     slot7740ResponseReadyStatus(QStringLiteral("END"));
     if (const auto link = currentLink())
         link->runner()->stopReadFile(true);
-    m_giveUpReadFile = true;
+    m_transfer->abandon();
 }
 
 void winMain::stopReadFileFromKVR3380()
@@ -34,7 +36,7 @@ void winMain::stopReadFileFromKVR3380()
     slot3380ResponseReadyStatus(QStringLiteral("END"));
     if (const auto link = currentLink())
         link->runner()->stopReadFile(false);
-    m_giveUpReadFile = true;
+    m_transfer->abandon();
 }
 
 void winMain::stopReadFileFromKVR8870()
@@ -57,15 +59,14 @@ void winMain::stopReadFileFromKVR8870()
         if (const auto link = currentLink())
             link->runner()->stopReadFile(true);
     }
-    m_giveUpReadFile = true;
+    m_transfer->abandon();
 }
 
 void winMain::slotFinishAskFileFromDevice(bool isFail, QString newFilePath)
 {
-    m_isWaitReplay = false;
-    m_fileTransmiting = false;
-    m_timeOutTimer->stop();
-    if (m_giveUpReadFile) {
+    m_link->replyArrived();
+    m_transfer->stop();
+    if (m_transfer->abandoned()) {
         isFail = true;
         newFilePath.clear();
     }
@@ -84,14 +85,14 @@ void winMain::slotFinishAskFileFromDevice(bool isFail, QString newFilePath)
         }
         // The name carries the instrument folder whatever the magnification.
         if (!isFail) {
-            const QString renamed = ReceivedFileName::prefixedPath(newFilePath, m_KVR8870FilePath);
+            const QString renamed = ReceivedFileName::prefixedPath(newFilePath, m_fetch.folderPrefix());
             if (ReceivedFileName::renameWithinFolder(newFilePath, renamed))
                 newFilePath = renamed;
         }
     }
     // Only a page that asked for a file gets the answer: the transfers of a download end here
     // too, and must not reach the page as fetches it never made.
-    if (m_fileRequestPending)
+    if (m_fetch.pending())
         answerFileRequest(isFail, newFilePath);
 }
 
@@ -106,16 +107,17 @@ void winMain::stopFileFetch()
         slot3380ResponseReadyStatus(QStringLiteral("END"));
     if (const auto link = currentLink())
         link->runner()->abandonReadFile();
-    m_giveUpReadFile = true;
+    m_transfer->abandon();
     slotFinishAskFileFromDevice(true, QString());
 }
 
 void winMain::answerFileRequest(bool isFail, const QString& path)
 {
-    m_fileRequestPending = false;
-    QVariantMap answer;
-    answer.insert(QStringLiteral("isFail"), isFail);
-    answer.insert(QStringLiteral("newFailPath"), path);
-    answer.insert(QStringLiteral("request"), m_fileRequestNumber);
-    sendMsgToPlugin(QStringLiteral("PluginMeasuer"), QStringLiteral("finishAskFileFromDevice"), answer);
+    sendMsgToPlugin(QStringLiteral("PluginMeasuer"), QStringLiteral("finishAskFileFromDevice"),
+                    m_fetch.answer(isFail, path));
+}
+
+void winMain::setTransferSilenceLimitMs(int ms)
+{
+    m_transfer->setSilenceLimitMs(ms);
 }

@@ -3,6 +3,9 @@
 #include "winmain.h"
 
 #include "connection/devicelink.h"
+#include "connection/filetransfer.h"
+#include "connection/measurementdownload.h"
+#include "connection/instrumentlink.h"
 #include "connection/receivedfilename.h"
 #include "devicemanager.h"
 #include "kvr3380protocal.h"
@@ -37,9 +40,7 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
 
     if (comment == QLatin1String("switchDevice")) {
         qDebug() << "插件" << src << "申请执行设备切换操作";
-        m_isDisconnect = true;
-        m_linkPhase = LinkPhase::Idle;
-        stopConnectionLoop();
+        m_link->switchAway();
         naviHomePage();
         setMenuButtonEnable(true);
         setButtonChecked(0, false);
@@ -48,9 +49,7 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
     if (comment == QLatin1String("connectDevice")) {
         qDebug() << "插件" << src << "申请执行设备连接操作";
         // From here the end of an older link is no lost link and no failed attempt.
-        m_linkPhase = LinkPhase::Connecting;
-        stopConnectionLoop();
-        isGiveUpConnect = false;
+        m_link->prepareAttempt();
         myTool::Sleep(1000);
         m_sendPlugin = src;
         // A click right after the instrument came back may find the lost link's task still
@@ -64,28 +63,21 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
             slotSendDeviceDisconnect();
             return;
         }
-        if (isGiveUpConnect) {
+        if (m_link->givenUp()) {
             qDebug() << "用户放弃连接操作";
         } else {
             qDebug() << "执行连接仪器操作：读取仪器连接配置信息";
             m_logger->LoggerWrite(LevelTrace, std::string("start to connect device"));
-            connectDevice = true;
-            if (m_connectTimer) {
-                m_logger->LoggerWrite(LevelTrace, std::string("start the timer"));
-                m_connectTimer->start(15000);
-            }
+            m_logger->LoggerWrite(LevelTrace, std::string("start the timer"));
+            m_link->askAttempt(15000);
             readDeviceConnectInfo();
         }
     }
     if (comment == QLatin1String("disconnectDevice")) {
         qDebug() << "插件" << src << "取消仪器连接操作";
-        isGiveUpConnect = true;
-        m_linkPhase = LinkPhase::Idle;
-        stopConnectionLoop();
-        connectDevice = false;
+        m_link->giveUp();
         // The attempt is over: its time limit must not report a failure the user no longer waits for.
-        if (m_connectTimer)
-            m_connectTimer->stop();
+        m_link->stopConnectTimer();
         myTool::Sleep(200);
     }
     if (src == kMeasure && comment == QLatin1String("readData")) {
@@ -110,15 +102,14 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
     if (comment == QLatin1String("exportData"))
         dispatchExport(metaData);
     if (src == kMeasure && comment == QLatin1String("giveUpReadMeasureData")) {
-        giveUpReadMeasureData = true;
-        m_fileTransmiting = false;
+        m_download->cancel();
+        m_transfer->disarm();
         DeviceManager::GetInstance()->m_isGiveUpRead = true;
         if (deviceGroupOf(runningDeviceType()) == DeviceGroup::KVR3380) {
             stopReadFileFromKVR3380();
             // Stopping the transfer ends the instrument's walk, so no further answer would
             // finish the download: store what arrived and tell the page now.
-            if (m_downloadRunning)
-                finishReadMeasureData();
+            m_download->finish(MeasurementDownload::Outcome::Cancelled);
         }
     }
     if (src == kMeasure && comment == QLatin1String("readFileFromDevice")) {
@@ -127,23 +118,21 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
         const QVariantMap asked = metaData.msgContext.toMap();
         const QString path = asked.isEmpty() ? metaData.msgContext.toString()
                                              : asked.value(QStringLiteral("path")).toString();
-        m_fileRequestNumber = asked.value(QStringLiteral("request")).toInt();
+        m_fetch.setRequestNumber(asked.value(QStringLiteral("request")).toInt());
         const DeviceGroup group = deviceGroupOf(runningDeviceType());
         // A cancel flag left from a download that is no longer running must not swallow the fetch.
-        if (giveUpReadMeasureData && !m_downloadRunning)
-            giveUpReadMeasureData = false;
-        const bool canFetch = connectionAlive() && !m_downloadRunning
+        m_download->dropStaleCancel();
+        const bool canFetch = connectionAlive() && !downloadRunning()
                               && (group == DeviceGroup::KVR8870 || isFileBasedGroup(group));
         if (!canFetch) {
             // Never leave the asking page waiting: no link, a model without file fetch, or a
             // download in progress.
             answerFileRequest(true, QString());
         } else {
-            m_fileRequestPending = true;
             const QString marker = group == DeviceGroup::KVR8870 ? QStringLiteral("ms/")
                                                                  : QStringLiteral("data/");
-            m_KVR8870FilePath = ReceivedFileName::folderPrefix(path, marker);
-            qDebug() << m_KVR8870FilePath;
+            m_fetch.ask(ReceivedFileName::folderPrefix(path, marker));
+            qDebug() << m_fetch.folderPrefix();
             if (group == DeviceGroup::KVR8870)
                 startToReadFileFromKVR8870(path);
             else if (group == DeviceGroup::KVR7740)
@@ -154,7 +143,7 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
     }
     if (src == kMeasure && comment == QLatin1String("cancelReadFile")) {
         // A page's fetch: its answer goes now and the transfer is dropped without a second one.
-        if (m_fileRequestPending && isFileBasedGroup(deviceGroupOf(runningDeviceType())))
+        if (m_fetch.pending() && isFileBasedGroup(deviceGroupOf(runningDeviceType())))
             stopFileFetch();
         else switch (deviceGroupOf(runningDeviceType())) {
         case DeviceGroup::KVR8870: stopReadFileFromKVR8870(); break;
@@ -263,7 +252,7 @@ void winMain::dispatchInstrumentRequest(const PluginMetaData& metaData)
             const QByteArray command = isTemplate ? KVR7730Protocal::sendCmdWriteTemplate(json)
                                                   : KVR7730Protocal::sendCmdSetTimeList(json);
             // A write while an earlier request waits for its reply is dropped.
-            if (m_isWaitReplay)
+            if (m_link->awaitingReply())
                 return;
             setUseDevice(true);
             const bool sent = sendRequest(command);
@@ -298,10 +287,10 @@ void winMain::dispatchInstrumentRequest(const PluginMetaData& metaData)
     }
     if (src == kCorrect && comment == QLatin1String("giveUpReadCorrectData") && group == DeviceGroup::KVR8870) {
         m_calibrationCount = 0;
-        m_isWaitReplay = false;
+        m_link->replyArrived();
     }
     // A poll that outlives its link is dropped: a connection that is ending or has ended is never asked.
-    if (src == kRealTime && comment == QLatin1String("askRealTimeData") && isRunDevice && connectionAlive()) {
+    if (src == kRealTime && comment == QLatin1String("askRealTimeData") && m_link->loopRunning() && connectionAlive()) {
         const QString kind = metaData.msgContext.toString();
         const int param = DeviceManager::GetInstance()->m_realTimeParam;
         if (group == DeviceGroup::KVR8870) {

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+// One file a page asked for ("readFileFromDevice"), answered exactly once with the number of
+// the request it answers. GUI thread only.
+//
+//   Idle / Answered --ask()--> Asked --bytes arrive--> Receiving
+//   Asked / Receiving --answer() (file, failure, cancel, silence, link end)--> Answered
+// A refused request (no link, no file fetch for the model, a download running) goes straight
+// to Answered.
+class FileFetch
+{
+public:
+    enum class State { Idle, Asked, Receiving, Answered };
+
+    State state() const { return m_state; }
+    // Asked or receiving: the page still waits for the answer.
+    bool pending() const { return m_state == State::Asked || m_state == State::Receiving; }
+
+    // The number the page gave its request (0 when it gave none); the answer names it.
+    void setRequestNumber(int request) { m_request = request; }
+    int requestNumber() const { return m_request; }
+
+    // The request goes to the instrument; received recordings are named after folderPrefix.
+    void ask(const QString& folderPrefix);
+    const QString& folderPrefix() const { return m_folderPrefix; }
+    void bytesArrived();
+
+    // The answer's context {"isFail", "newFailPath", "request"}; the fetch is answered.
+    QVariantMap answer(bool isFail, const QString& path);
+
+private:
+    State m_state = State::Idle;
+    int m_request = 0;
+    QString m_folderPrefix;
+};

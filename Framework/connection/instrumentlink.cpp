@@ -1,0 +1,277 @@
+#include "instrumentlink.h"
+
+#include "bridgescript.h"
+#include "devicelink.h"
+
+#include "ilogger.h"
+
+#include "mytool.h"
+#include "rundevice.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+
+} // namespace
+
+template <typename Text>
+void InstrumentLink::trace(const Text& text) const
+{
+    if (m_logger)
+        m_logger->LoggerWrite(LevelTrace, text);
+}
+
+InstrumentLink::InstrumentLink(QObject* parent)
+    : QObject(parent)
+    , m_connectTimer(new QTimer(this))
+{
+    m_connectTimer->setSingleShot(true);
+    connect(m_connectTimer, &QTimer::timeout, this, &InstrumentLink::connectTimedOut);
+}
+
+InstrumentLink::~InstrumentLink()
+{
+    endTasks();
+}
+
+void InstrumentLink::close()
+{
+    m_state = taskRunning() ? State::Closing : State::Unconnected;
+}
+
+void InstrumentLink::prepareAttempt()
+{
+    m_state = State::Connecting;
+    stopTasks();
+    m_shared.givenUp = false;
+}
+
+void InstrumentLink::askAttempt(int ms)
+{
+    m_shared.attemptAsked = true;
+    startConnectTimer(ms);
+}
+
+void InstrumentLink::giveUp()
+{
+    m_shared.givenUp = true;
+    close();
+    stopTasks();
+    m_shared.attemptAsked = false;
+}
+
+void InstrumentLink::switchAway()
+{
+    m_shared.switchedAway = true;
+    close();
+    stopTasks();
+}
+
+void InstrumentLink::dropAttempt()
+{
+    stopTasks();
+    m_shared.attemptAsked = false;
+}
+
+void InstrumentLink::markConnected()
+{
+    m_shared.attemptAsked = false;
+    m_state = State::Connected;
+}
+
+void InstrumentLink::endProgram()
+{
+    m_shared.ending = true;
+    close();
+    stopTasks();
+}
+
+void InstrumentLink::stopTasks()
+{
+    m_shared.running = false;
+    // A task that has not reached its loop yet sees the new generation and ends too.
+    ++m_shared.generation;
+}
+
+void InstrumentLink::endTasks()
+{
+    // A bridge script still running is killed rather than waited for.
+    m_shared.ending = true;
+    stopTasks();
+    while (m_shared.tasks > 0)
+        QThread::msleep(10);
+}
+
+std::shared_ptr<DeviceLink> InstrumentLink::current() const
+{
+    QMutexLocker locker(&m_currentMutex);
+    return m_current;
+}
+
+void InstrumentLink::setCurrent(std::shared_ptr<DeviceLink> link)
+{
+    QMutexLocker locker(&m_currentMutex);
+    m_current = std::move(link);
+}
+
+QString InstrumentLink::deviceType() const
+{
+    const auto link = current();
+    return link ? link->deviceType() : QString();
+}
+
+bool InstrumentLink::alive() const
+{
+    const auto link = current();
+    return link && !link->hasEnded();
+}
+
+bool InstrumentLink::send(const QByteArray& command, bool asData, bool expectReply)
+{
+    const auto link = current();
+    m_shared.awaitingReply = expectReply;
+    if (!link)
+        return false;
+    link->send(command, asData);
+    return true;
+}
+
+void InstrumentLink::setUseDevice(bool use)
+{
+    if (!use)
+        m_shared.lastActivity = nowMs();
+    m_shared.useDevice = use;
+    if (const auto link = current())
+        link->wake();
+}
+
+bool InstrumentLink::waitForReply(int count)
+{
+    // m_replyPolls polls of 2 ms: the same time limit, but the wait ends as soon as the
+    // reply slot has run instead of at the next poll.
+    if (count >= m_replyPolls)
+        return false;
+    return awaitReply(2 * (m_replyPolls - count));
+}
+
+bool InstrumentLink::awaitReply(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    // Wakes the wait at least as often as the polls did, for the time limit and the link's end.
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.start(2);
+    for (;;) {
+        if (!m_shared.awaitingReply)
+            return true;
+        // A connection that has ended will not answer: give up at once.
+        if (!alive() || clock.elapsed() >= ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+void InstrumentLink::startConnectTimer(int ms) { m_connectTimer->start(ms); }
+
+void InstrumentLink::stopConnectTimer()
+{
+    if (m_connectTimer->isActive())
+        m_connectTimer->stop();
+}
+
+bool InstrumentLink::connectTimerActive() const { return m_connectTimer->isActive(); }
+
+void InstrumentLink::runLoop(DeviceLink& link, bool isSerial, int generation)
+{
+    RunDevice* runner = link.runner();
+    const bool started = runner->startDevice();
+    m_shared.running = started;
+    link.send(link.firstCommand(), /*asData=*/true);
+    m_shared.awaitingReply = true;
+    qDebug() << "winMain::runDeviceConnect() 通信驱动线程开启" << started;
+    m_shared.lastActivity = nowMs();
+
+    const auto stillCurrent = [&] { return m_shared.running && isCurrent(generation); };
+    while (started && stillCurrent()) {
+        runner->runOnce();
+        if (!isSerial || m_shared.useDevice)
+            continue;
+        // The idle pause ends early when a request queues a command: only this thread writes
+        // to the port, so a request must not wait for the pause.
+        link.waitIdle(200);
+        if (m_shared.useDevice)
+            continue;
+        const qint64 now = nowMs();
+        if (now - m_shared.lastActivity > 3000 && !link.keepAlive().isEmpty() && stillCurrent()) {
+            link.send(link.keepAlive(), /*asData=*/false);
+            runner->runOnce();  // writes it
+            myTool::Sleep(100);
+            runner->checkDeviceState();
+            m_shared.lastActivity = now;
+        }
+    }
+    qDebug() << "winMain::runDeviceConnect() 通信驱动线程关闭";
+}
+
+bool InstrumentLink::closeTask(DeviceLink& link)
+{
+    link.runner()->stopDevice();
+    link.markEnded();
+    const bool unanswered = m_shared.attemptAsked.exchange(false);
+    m_shared.givenUp = false;
+    return unanswered;
+}
+
+// ---------------------------------------------------------------- USB bridge
+
+bool InstrumentLink::openUsbBridge()
+{
+    const QString folder = BridgeScript::toolDirectory();
+    qDebug() << "toolPath:" << folder;
+    qDebug() << folder << "start to run openTcpConnect";
+    trace(std::string("start to run openTcpConnect.sh"));
+    const BridgeScript::Result result = BridgeScript::run(
+        QStringLiteral("openTcpConnect.sh"), {QString::number(BridgeScript::usbPort())}, 30000, 30000,
+        {QStringLiteral("Broadcast completed: result=0"), QStringLiteral("usbStart")}, &m_shared.ending);
+    if (!result.started) {
+        qDebug() << "脚本文件执行失败或执行结果不成功 Failed to start openTcpConnect.sh";
+        trace(std::string("Failed to start openTcpConnect.sh"));
+        return false;
+    }
+    qDebug() << result.output;
+    trace(result.output);
+    qDebug() << "openTcpConnect.sh run finish------";
+    if (result.succeeded) {
+        qDebug() << "KVR8870TCP模拟连接建立成功";
+        trace(std::string("build 8870 TCP connect"));
+        return true;
+    }
+    qDebug() << "KVR8870TCP模拟连接建立失败";
+    trace(std::string("fail to build 8870 TCP connect"));
+    return false;
+}
+
+bool InstrumentLink::closeUsbBridge()
+{
+    qDebug() << "toolPath:" << BridgeScript::toolDirectory();
+    qDebug() << "start to run closeTcpConnect";
+    const BridgeScript::Result result = BridgeScript::run(
+        QStringLiteral("closeTcpConnect.sh"), {QString::number(BridgeScript::usbPort())}, 30000, 200,
+        {QStringLiteral("Broadcast completed: result=0"), QStringLiteral("usbStop")});
+    if (!result.started) {
+        qDebug() << "Failed to start closeTcpConnect";
+        return false;
+    }
+    qDebug() << result.output << "closeTcpConnect.sh run finish------";
+    qDebug() << (result.succeeded ? "KVR8870TCP断开建立成功" : "KVR8870TCP断开建立失败");
+    return result.succeeded;
+}

@@ -1,0 +1,157 @@
+#pragma once
+
+#include <QMutex>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+
+class DeviceLink;
+class ILogger;
+class QTimer;
+
+// What a connection task on a pool thread shares with the GUI thread: nothing else of the
+// session is touched off the GUI thread.
+//
+//   running        task: true once its runner started; GUI: false to end the loop.
+//   generation     GUI only writes (each attempt and each stop counts it up); the task's loop
+//                  runs while its own generation is still the current one.
+//   useDevice      GUI: a request owns the port, the keep-alive pauses.
+//   awaitingReply  GUI: set by a request, cleared by the reply; task: set after its first command.
+//   lastActivity   both: the time of the last request or keep-alive (ms since the epoch).
+//   ending         GUI: the program ends, a running bridge script is killed rather than waited for.
+//   tasks          GUI counts up before it queues a task; the task counts down as its last step.
+//   attemptAsked   GUI: a page asked for this attempt; the task takes it at its end to report a
+//                  failure once (the answer, a refusal, the time limit or a cancel take it first).
+//   givenUp        GUI: the user gave the attempt up while it was starting; the task clears it.
+//   switchedAway   GUI: the window went back to the chooser, no failure or loss is told; the next
+//                  task clears it as it starts.
+struct LinkHandover
+{
+    std::atomic<bool> running{false};
+    std::atomic<int> generation{0};
+    std::atomic<bool> useDevice{false};
+    std::atomic<bool> awaitingReply{false};
+    std::atomic<qint64> lastActivity{0};
+    std::atomic<bool> ending{false};
+    std::atomic<int> tasks{0};
+    std::atomic<bool> attemptAsked{false};
+    std::atomic<bool> givenUp{false};
+    std::atomic<bool> switchedAway{false};
+};
+
+// The lifetime of the link to the instrument: its state, the connection tasks and their
+// generation, the current runner, the reply wait, the keep-alive loop and the connect time limit.
+// Lives on the GUI thread; only runLoop() and closeTask() run on a connection task's pool thread.
+class InstrumentLink : public QObject
+{
+    Q_OBJECT
+public:
+    // Where the link stands for the user. Only Connected counts when a link ends: losing a made
+    // link is told as a loss, the end of an attempt or of a stopped link is not.
+    enum class State {
+        Unconnected,  // no link and none asked
+        Connecting,   // an attempt runs: tasks are queued, no instrument has answered yet
+        Connected,    // the instrument answered as the chosen model
+        Closing,      // stopped by the user or the program; its task is still ending
+    };
+
+    explicit InstrumentLink(QObject* parent = nullptr);
+    ~InstrumentLink() override;
+
+    State state() const { return m_state; }
+    void setState(State state) { m_state = state; }
+    State exchangeState(State state) { return m_state.exchange(state); }
+    // Stopped by the user or the program: Closing while a task still ends, else Unconnected.
+    void close();
+
+    // ---- The user's and the program's steps (GUI thread)
+    // A page asks to connect: older tasks end, and the end of an older link is neither a loss
+    // nor a failed attempt.
+    void prepareAttempt();
+    // ... and the attempt goes ahead: its failure will be told once, unless answered within ms.
+    void askAttempt(int ms);
+    // The user gives the attempt or the link up ("disconnectDevice", the chooser page).
+    void giveUp();
+    bool givenUp() const { return m_shared.givenUp; }
+    // The window goes back to the chooser ("switchDevice"): no failure or loss is told until
+    // the next task starts.
+    void switchAway();
+    bool switchedAway() const { return m_shared.switchedAway; }
+    // The attempt is over without a failure to tell at the task's end (refused, timed out).
+    void dropAttempt();
+    // The instrument answered as the chosen model.
+    void markConnected();
+    // The program ends: a running bridge script is killed rather than waited for.
+    void endProgram();
+    const std::atomic<bool>* endingFlag() const { return &m_shared.ending; }
+
+    // A new attempt: tasks of an earlier connection see the new generation and end.
+    int beginAttempt() { return ++m_shared.generation; }
+    bool isCurrent(int generation) const { return m_shared.generation == generation; }
+    // Ends the connection loop of every task, including one that is still starting.
+    void stopTasks();
+    // The program's end: stops every task and waits, without a limit, until none runs.
+    void endTasks();
+    // Counted up before a task is queued, down as it ends.
+    void taskQueued() { ++m_shared.tasks; }
+    void taskFinished() { --m_shared.tasks; }
+    bool taskRunning() const { return m_shared.tasks > 0; }
+    bool loopRunning() const { return m_shared.running; }
+
+    // The runner of the last connection task; a request takes its own reference.
+    std::shared_ptr<DeviceLink> current() const;
+    void setCurrent(std::shared_ptr<DeviceLink> link);
+    QString deviceType() const;
+    // The current runner's task still runs.
+    bool alive() const;
+
+    // A request: sent to the current runner, the reply awaited when expectReply; false without one.
+    bool send(const QByteArray& command, bool asData, bool expectReply);
+    void setUseDevice(bool use);
+    bool awaitingReply() const { return m_shared.awaitingReply; }
+    void setAwaitingReply(bool awaiting) { m_shared.awaitingReply = awaiting; }
+    // A reply arrived: the request waiting for it goes on.
+    void replyArrived() { m_shared.awaitingReply = false; }
+    // The polls left of the reply's time limit (2 ms each); false when they ran out.
+    bool waitForReply(int count);
+    // Processes the GUI thread's events until the reply arrives (true), the link ends or ms pass.
+    bool awaitReply(int ms);
+
+    // The single-shot limit of an attempt a page asked for.
+    void startConnectTimer(int ms);
+    void stopConnectTimer();
+    bool connectTimerActive() const;
+
+    // Pool thread: the USB bridge of a KVR8870 link, opened before its task connects and closed
+    // after its loop; the opening script is killed when the program ends.
+    bool openUsbBridge();
+    bool closeUsbBridge();
+    // The connection log (none: the bridge steps are only traced to the debug output).
+    void setLogger(ILogger* logger) { m_logger = logger; }
+
+    // Pool thread: a task begins.
+    void taskStarted() { m_shared.switchedAway = false; }
+    // Pool thread: starts the runner, sends the first command and keeps the link alive until it
+    // is stopped or replaced. Returns when the loop ends.
+    void runLoop(DeviceLink& link, bool isSerial, int generation);
+    // Pool thread: stops the runner and marks the link ended; true when a page's attempt was
+    // still unanswered (its failure is reported once, here). A give-up is spent.
+    bool closeTask(DeviceLink& link);
+
+signals:
+    void connectTimedOut();
+
+private:
+    template <typename Text>
+    void trace(const Text& text) const;
+
+    LinkHandover m_shared;
+    ILogger* m_logger = nullptr;
+    std::atomic<State> m_state{State::Unconnected};
+    std::shared_ptr<DeviceLink> m_current;
+    mutable QMutex m_currentMutex;
+    int m_replyPolls = 2000;
+    QTimer* m_connectTimer = nullptr;
+};

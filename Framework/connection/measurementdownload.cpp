@@ -1,0 +1,404 @@
+#include "measurementdownload.h"
+
+#include "filefetch.h"
+#include "filetransfer.h"
+#include "instrumentlink.h"
+
+#include "cdatabase.h"
+#include "downloadbatchwriter.h"
+#include "ilogger.h"
+#include "kvr3380protocal.h"
+#include "kvr7730protocal.h"
+#include "kvr7740protocal.h"
+#include "kvr8870protocal.h"
+#include "mytool.h"
+
+#include <QDebug>
+
+namespace {
+
+// KVR8870 progress names of the record kinds 0..7.
+QString kindName(int dataType)
+{
+    static const char* const names[] = {"TolData", "StaData", "OCT1", "OCT3", "FFT", "ExposeData", "24H", "INDOOR"};
+    return dataType >= 0 && dataType < 8 ? QString::fromLatin1(names[dataType]) : QString();
+}
+
+} // namespace
+
+MeasurementDownload::MeasurementDownload(DownloadHost& host, const Parts& parts, QObject* parent)
+    : QObject(parent)
+    , m_host(host)
+    , m_parts(parts)
+{
+    qRegisterMetaType<MeasurementDownload::Outcome>();
+}
+
+// ---------------------------------------------------------------- requests
+
+bool MeasurementDownload::sendRequest(const QByteArray& command, bool asData, bool expectReply)
+{
+    return m_parts.link->send(command, asData, expectReply);
+}
+
+bool MeasurementDownload::sendRequestAndWait(const QByteArray& command, bool asData)
+{
+    sendRequest(command, asData);
+    return m_parts.link->waitForReply(0);
+}
+
+void MeasurementDownload::clearTables()
+{
+    m_parts.writer->clearDataBaseTable(QStringLiteral("measureData"));
+    m_parts.writer->clearDataBaseTable(QStringLiteral("instantTime"));
+    m_parts.writer->clearDataBaseTable(QStringLiteral("soundRecord"));
+}
+
+void MeasurementDownload::armWatchdog()
+{
+    if (m_parts.link->awaitingReply())
+        m_parts.transfer->arm();
+}
+
+// ---------------------------------------------------------------- start, cancel and end
+
+void MeasurementDownload::start(DeviceGroup group)
+{
+    // Rows of an aborted download never land in this one.
+    m_parts.writer->clearAllLists();
+    m_state = State::Listing;
+    m_outcome = Outcome::None;
+    m_notStored = 0;
+    switch (group) {
+    case DeviceGroup::KVR7730: readKvr7730(); break;
+    case DeviceGroup::KVR8870: readKvr8870(); break;
+    case DeviceGroup::KVR7740: readFileGroup(DeviceGroup::KVR7740); break;
+    case DeviceGroup::KVR3380: readFileGroup(DeviceGroup::KVR3380); break;
+    case DeviceGroup::Other: m_state = State::Idle; break;
+    }
+}
+
+bool MeasurementDownload::takeCancel()
+{
+    if (!m_cancelAsked)
+        return false;
+    m_cancelAsked = false;
+    return true;
+}
+
+void MeasurementDownload::dropStaleCancel()
+{
+    if (!running())
+        m_cancelAsked = false;
+}
+
+void MeasurementDownload::setEnded(Outcome outcome)
+{
+    m_state = State::Ended;
+    m_outcome = outcome;
+    emit ended(outcome);
+}
+
+void MeasurementDownload::endWithoutRecords(Outcome outcome)
+{
+    if (m_state == State::Listing || m_state == State::Receiving)
+        setEnded(outcome);
+}
+
+void MeasurementDownload::finish(Outcome outcome)
+{
+    // A download ends once, however many of its paths (cancel, count, link end) reach here.
+    if (m_state != State::Listing && m_state != State::Receiving)
+        return;
+    // Every row is in the database before the page is told to re-read.
+    m_state = State::Ending;
+    m_parts.writer->writeAllToDB();
+    m_state = State::Ended;
+    m_outcome = outcome;
+    const int notStored = m_notStored + m_parts.writer->rowsNotStored();
+    if (notStored > 0) {
+        qDebug() << "测量数据未保存的记录数：" << notStored;
+        if (m_parts.logger)
+            m_parts.logger->LoggerWrite(LevelWarning, QStringLiteral("download ended with %1 records not stored")
+                                                          .arg(notStored));
+    }
+    // The page learns how many records could not be stored (0: all of them were).
+    m_host.downloadEnded(notStored);
+    // A refused write cuts the download short: the page shows why right after the end.
+    const CDataBase::WriteFault fault = m_parts.writer->writeFault();
+    if (fault != CDataBase::WriteFault::None) {
+        if (m_parts.logger)
+            m_parts.logger->LoggerWrite(LevelError, fault == CDataBase::WriteFault::DiskFull
+                                                        ? QStringLiteral("download: the disk is full")
+                                                        : QStringLiteral("download: the database refused the write"));
+        m_host.downloadStorageFailed(fault == CDataBase::WriteFault::DiskFull ? QStringLiteral("diskFull")
+                                                                              : QStringLiteral("refused"));
+    }
+    emit ended(outcome);
+}
+
+bool MeasurementDownload::storeRecord(const QMap<QVariant, QVariant>& dataMap, int dataType)
+{
+    // A failed transfer or an undecodable file arrives as an empty row of no kind.
+    if (dataMap.isEmpty() || !m_parts.writer->saveMeasureData(dataMap, dataType)) {
+        ++m_notStored;
+        return false;
+    }
+    return true;
+}
+
+void MeasurementDownload::instantRow(const QMap<QVariant, QVariant>& dataMap)
+{
+    m_parts.writer->saveInIData(dataMap);
+    m_parts.link->replyArrived();
+}
+
+void MeasurementDownload::soundRow(const QMap<QVariant, QVariant>& dataMap)
+{
+    m_parts.writer->saveSoundData(dataMap);
+    m_parts.link->replyArrived();
+}
+
+// ---------------------------------------------------------------- KVR7730
+
+void MeasurementDownload::readKvr7730()
+{
+    if (!sendRequestAndWait(KVR7730Protocal::sendCurrencyCmdReadInfo())) {
+        qDebug() << "winMain::startToReadDeviceData 授权数据回复超时";
+        endWithoutRecords(Outcome::NoReply);
+        m_host.waitForReplayTimeout();
+        return;
+    }
+    m_state = State::Receiving;
+    m_host.startToReadMeasureData(16);
+    clearTables();
+    m_cancelAsked = false;
+    m_host.emptyKVR7730Records();
+    for (int i = 1; i <= 16; ++i) {
+        if (takeCancel()) {
+            // The records already read are stored; the page learns that the download ended.
+            finish(Outcome::Cancelled);
+            return;
+        }
+        if (!m_parts.link->alive())
+            return;  // the connection's end has told the page and kept what arrived
+        sendRequest(KVR7730Protocal::getCmdRead(i));
+        myTool::Sleep(200);
+        m_host.haveReadMeasureData(i);
+    }
+    finish(Outcome::Complete);
+    if (!sendRequestAndWait(KVR7730Protocal::getCmdRead(0))) {
+        qDebug() << "winMain::startToReadDeviceData 读取7730模板信息 数据回复超时";
+        m_host.waitForReplayTimeout();
+    }
+}
+
+// ---------------------------------------------------------------- KVR8870
+
+void MeasurementDownload::readKvr8870()
+{
+    m_parts.writer->clearDataBaseTable(QStringLiteral("measureData"));
+    m_cancelAsked = false;
+    if (!sendRequestAndWait(KVR8870Protocal::askAuthInfoCmd(number()))) {
+        qDebug() << "8870读取授权信息指令 数据回复超时";
+        endWithoutRecords(Outcome::NoReply);
+        m_host.waitForReplayTimeout();
+        return;
+    }
+    // The count's answer runs the whole folder loop inside this wait.
+    if (!sendRequestAndWait(KVR8870Protocal::askMeasureInfoNumCmd(number()))) {
+        qDebug() << "开始读取仪器测量数据记录(首先获取数据总数) 数据回复超时";
+        endWithoutRecords(Outcome::NoReply);
+        m_host.waitForReplayTimeout();
+    }
+}
+
+void MeasurementDownload::folderCount(int folders)
+{
+    m_parts.link->replyArrived();
+    m_expected = folders;
+    if (folders > 0)
+        clearTables();
+    m_parts.writer->clearAllLists();
+    if (m_state == State::Listing)
+        m_state = State::Receiving;
+    m_host.startToReadMeasureData(folders);
+    bool cancelled = false;
+    for (int i = 0; i < folders; ++i) {
+        if (takeCancel()) {
+            cancelled = true;
+            break;
+        }
+        if (!m_parts.link->alive())
+            return;  // the connection's end has told the page and kept what arrived
+        m_folder = i;
+        m_folderStep = FolderStep::Asked;
+        if (!sendRequestAndWait(KVR8870Protocal::askOneMeasureInfoNumCmd(number(), i))) {
+            qDebug() << "winMain::slot8870MeasureInfoNum 数据回复超时";
+            // Keep the earlier folders' rows and end the download, so later requests are not refused.
+            m_parts.writer->writeAllToDB();
+            endWithoutRecords(Outcome::NoReply);
+            m_host.waitForReplayTimeout();
+            return;
+        }
+        while (m_folderStep != FolderStep::Read && !m_cancelAsked && m_parts.link->alive())
+            myTool::Sleep(200);
+    }
+    qDebug() << "KVR8870测量数据读取完成";
+    finish(cancelled ? Outcome::Cancelled : Outcome::Complete);
+}
+
+void MeasurementDownload::folderFiles(int folder, int files)
+{
+    m_parts.link->replyArrived();
+    qDebug() << "KVR8870 第" << folder << "个文件夹下有" << files << "个文件";
+    for (int j = 0; j < files; ++j) {
+        if (m_cancelAsked)
+            return;
+        sendRequest(KVR8870Protocal::askMeasureDataCmd(number(), folder, j));
+        // The 2 ms pause before the reply wait ends early when the entry is already in.
+        m_parts.link->awaitReply(2);
+        if (!m_parts.link->waitForReply(0)) {
+            qDebug() << "winMain::slot8870OneMeasureInfoNum 数据回复超时";
+            // This file and the rest of the folder are not read.
+            m_notStored += files - j;
+            m_folderStep = FolderStep::Read;
+            return;
+        }
+    }
+    m_folderStep = FolderStep::Read;
+}
+
+void MeasurementDownload::kvr8870Record(const QMap<QVariant, QVariant>& dataMap, int dataType)
+{
+    if (!m_parts.db)
+        return;
+    storeRecord(dataMap, dataType);
+    m_host.haveReadMeasureData(QString::number(m_folder) + QLatin1Char(';') + kindName(dataType));
+    m_parts.link->replyArrived();
+}
+
+void MeasurementDownload::kvr8870Instant(const QMap<QVariant, QVariant>& dataMap)
+{
+    m_host.haveReadMeasureData(QString::number(m_folder) + QStringLiteral(";DRE"));
+    instantRow(dataMap);
+}
+
+void MeasurementDownload::kvr8870Sound(const QMap<QVariant, QVariant>& dataMap)
+{
+    m_host.haveReadMeasureData(QString::number(m_folder) + QStringLiteral(";Audio"));
+    soundRow(dataMap);
+}
+
+// ---------------------------------------------------------------- KVR7740 and KVR3380
+
+void MeasurementDownload::readFileGroup(DeviceGroup group)
+{
+    // All three tables: a second download would otherwise list every instant-data file and
+    // recording twice.
+    clearTables();
+    m_cancelAsked = false;
+    const bool is7740 = group == DeviceGroup::KVR7740;
+    const QByteArray auth = is7740 ? KVR7740Protocal::askAuthInfoCmd(number())
+                                   : KVR3380Protocal::askAuthInfoCmd(number());
+    if (!sendRequestAndWait(auth)) {
+        qDebug() << (is7740 ? "7740读取授权信息指令 数据回复超时" : "3380读取授权信息指令 数据回复超时");
+        endWithoutRecords(Outcome::NoReply);
+        m_host.waitForReplayTimeout();
+        return;
+    }
+    const QByteArray root = is7740 ? KVR7740Protocal::askPathInfomation(number(), QStringLiteral("/"))
+                                   : KVR3380Protocal::askPathInfomation(number(), QStringLiteral("/"));
+    // Listing until the first folder answers.
+    sendRequest(root, /*asData=*/is7740);
+    armWatchdog();
+}
+
+void MeasurementDownload::folderListed(DeviceGroup group, const QString& path)
+{
+    // An announcement queued before the download ended (cancel, time-out) asks for nothing more.
+    if (!running())
+        return;
+    m_parts.link->setUseDevice(true);
+    if (m_state == State::Listing) {
+        m_host.startToReadMeasureData(-1);
+        m_state = State::Receiving;
+    }
+    m_parts.link->replyArrived();
+    if (takeCancel()) {
+        m_parts.link->setUseDevice(false);
+        finish(Outcome::Cancelled);
+        return;
+    }
+    const bool is7740 = group == DeviceGroup::KVR7740;
+    const QByteArray command = is7740 ? KVR7740Protocal::askPathInfomation(number(), path)
+                                      : KVR3380Protocal::askPathInfomation(number(), path);
+    sendRequest(command, /*asData=*/!is7740);
+    armWatchdog();
+}
+
+void MeasurementDownload::fileListed(DeviceGroup group, const QString& filePath)
+{
+    // The same for a file, unless a page asked for this one.
+    if (!running() && !m_parts.fetch->pending())
+        return;
+    m_parts.link->setUseDevice(true);
+    m_parts.link->replyArrived();
+    if (takeCancel()) {
+        m_parts.link->setUseDevice(false);
+        finish(Outcome::Cancelled);
+        return;
+    }
+    const QByteArray command = group == DeviceGroup::KVR7740
+        ? KVR7740Protocal::askFileCmd(number(), filePath)
+        : KVR3380Protocal::askFileCmd(number(), filePath);
+    sendRequest(command, /*asData=*/true);
+    m_parts.transfer->resume();
+    armWatchdog();
+}
+
+void MeasurementDownload::fileCount(int count)
+{
+    m_parts.link->replyArrived();
+    m_expected = count;
+    m_received = 0;
+    if (count <= 0)
+        m_parts.transfer->disarm();
+    m_parts.writer->clearMeasureLists();
+    m_host.startToReadMeasureData(count);
+    m_cancelAsked = false;
+}
+
+void MeasurementDownload::fileRecord(const QMap<QVariant, QVariant>& dataMap, int dataType)
+{
+    if (!m_parts.db)
+        return;
+    storeRecord(dataMap, dataType);
+    ++m_received;
+    m_host.haveReadMeasureData(m_received);
+    if (m_received == m_expected)
+        finish(Outcome::Complete);
+    m_parts.link->replyArrived();
+}
+
+void MeasurementDownload::readyStatus(DeviceGroup group, const QString& status)
+{
+    m_parts.link->replyArrived();
+    QString answer = status;
+    const bool cancelled = takeCancel();
+    if (cancelled) {
+        m_parts.link->setUseDevice(false);
+        answer = QStringLiteral("END");
+    }
+    const QByteArray command = group == DeviceGroup::KVR7740
+        ? KVR7740Protocal::respondReadyStatus(answer)
+        : KVR3380Protocal::respondReadyStatus(answer);
+    sendRequest(command, /*asData=*/false, /*expectReply=*/answer != QLatin1String("END"));
+    m_parts.transfer->resume();
+    m_parts.transfer->touch();
+    // "END" closes the instrument's walk: no further answer would end the download.
+    if (cancelled) {
+        m_parts.transfer->disarm();
+        finish(Outcome::Cancelled);
+    }
+}

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "devicegroup.h"
+
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+class CDataBase;
+class DownloadBatchWriter;
+class FileFetch;
+class FileTransfer;
+class ILogger;
+class InstrumentLink;
+
+// What a download tells the measurement page, in the order it reaches each step.
+class DownloadHost
+{
+public:
+    virtual ~DownloadHost() = default;
+    virtual void startToReadMeasureData(int count) = 0;
+    virtual void haveReadMeasureData(int count) = 0;
+    virtual void haveReadMeasureData(QString folderAndKind) = 0;
+    // The end: the records that could not be stored (0: all were), then the storage fault that
+    // refused a write ("diskFull" or "refused") if one did.
+    virtual void downloadEnded(int notStored) = 0;
+    virtual void downloadStorageFailed(const QString& reason) = 0;
+    // A request of the download got no reply in time.
+    virtual void waitForReplayTimeout() = 0;
+    // The dosimeter's packets of an earlier download are dropped.
+    virtual void emptyKVR7730Records() = 0;
+    virtual QString instrumentNumber() const = 0;
+};
+
+// One download of measurement records: the request sequence of the instrument's group, the
+// progress told to the page, the cancel, the records not stored and the single end. GUI thread
+// only; the protocol's reports reach it through the window's slots.
+//
+//   Idle / Ended --start()--> Listing --count or first folder--> Receiving
+//   Listing / Receiving --last record, cancel, silence, link end--> Ending --rows stored--> Ended
+//   Listing / Receiving --no reply to a request--> Ended (the page hears the time-out instead)
+// Every download ends once, with one outcome, however many of those paths reach the end.
+class MeasurementDownload : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State {
+        Idle,       // none since the program started
+        Listing,    // asked for the authorisation, the count or the first folder
+        Receiving,  // records are asked for and arrive
+        Ending,     // what arrived goes to the database
+        Ended,      // the outcome was told
+    };
+    enum class Outcome { None, Complete, Cancelled, NoReply, TransferSilent, LinkLost };
+
+    struct Parts
+    {
+        InstrumentLink* link = nullptr;
+        DownloadBatchWriter* writer = nullptr;
+        FileTransfer* transfer = nullptr;
+        const FileFetch* fetch = nullptr;
+        CDataBase* db = nullptr;
+        ILogger* logger = nullptr;  // none: nothing is logged
+    };
+
+    MeasurementDownload(DownloadHost& host, const Parts& parts, QObject* parent = nullptr);
+
+    State state() const { return m_state; }
+    Outcome outcome() const { return m_outcome; }
+    // Between the start and the end.
+    bool running() const
+    {
+        return m_state == State::Listing || m_state == State::Receiving || m_state == State::Ending;
+    }
+
+    // Starts the group's sequence; a model outside the groups starts nothing.
+    void start(DeviceGroup group);
+    // The page's Cancel: the running sequence ends at its next step and keeps what arrived.
+    // A cancel with no download running waits for the next step that looks (a calibration read).
+    void cancel() { m_cancelAsked = true; }
+    // Takes a waiting cancel: true once per cancel.
+    bool takeCancel();
+    // A cancel left from a download that is no longer running is dropped.
+    void dropStaleCancel();
+    // Stores what arrived and tells the page, once.
+    void finish(Outcome outcome);
+
+    // KVR8870: the folder count, one folder's file count, its records.
+    void folderCount(int folders);
+    void folderFiles(int folder, int files);
+    void kvr8870Record(const QMap<QVariant, QVariant>& dataMap, int dataType);
+    void kvr8870Instant(const QMap<QVariant, QVariant>& dataMap);
+    void kvr8870Sound(const QMap<QVariant, QVariant>& dataMap);
+
+    // KVR7740 and KVR3380 walk the instrument's folders and send files.
+    void folderListed(DeviceGroup group, const QString& path);
+    void fileListed(DeviceGroup group, const QString& filePath);
+    void fileCount(int count);
+    void fileRecord(const QMap<QVariant, QVariant>& dataMap, int dataType);
+    void readyStatus(DeviceGroup group, const QString& status);
+    void instantRow(const QMap<QVariant, QVariant>& dataMap);
+    void soundRow(const QMap<QVariant, QVariant>& dataMap);
+
+signals:
+    // Once per download, as it ends.
+    void ended(MeasurementDownload::Outcome outcome);
+
+private:
+    void readKvr7730();
+    void readKvr8870();
+    void readFileGroup(DeviceGroup group);
+    // Ends without the finish message: the page is told of the time-out instead.
+    void endWithoutRecords(Outcome outcome);
+    void setEnded(Outcome outcome);
+    bool storeRecord(const QMap<QVariant, QVariant>& dataMap, int dataType);
+    void clearTables();
+    void armWatchdog();
+    bool sendRequest(const QByteArray& command, bool asData = false, bool expectReply = true);
+    bool sendRequestAndWait(const QByteArray& command, bool asData = false);
+    QString number() const { return m_host.instrumentNumber(); }
+
+    DownloadHost& m_host;
+    const Parts m_parts;
+    State m_state = State::Idle;
+    Outcome m_outcome = Outcome::None;
+    // The page's Cancel, until the sequence's next step acts on it.
+    bool m_cancelAsked = false;
+    // KVR8870: the folder being read, and whether all its files were asked for.
+    enum class FolderStep { Asked, Read };
+    int m_folder = -1;
+    FolderStep m_folderStep = FolderStep::Asked;
+    // File groups: the records announced and received.
+    int m_expected = 0;
+    int m_received = 0;
+    int m_notStored = 0;
+};
+
+Q_DECLARE_METATYPE(MeasurementDownload::Outcome)

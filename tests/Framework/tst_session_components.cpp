@@ -1,0 +1,263 @@
+// The instrument session's components on their own, without the window: the state rules of a
+// download, the link's stop and the transfer watchdog.
+#include "connection/devicelink.h"
+#include "connection/filefetch.h"
+#include "connection/filetransfer.h"
+#include "connection/instrumentlink.h"
+#include "connection/measurementdownload.h"
+
+#include "baseprotocal.h"
+#include "cdatabase.h"
+#include "downloadbatchwriter.h"
+#include "fixedheadandendreceivefliter.h"
+#include "ichannel.h"
+#include "rundevice.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// A channel that is never opened: the runner is not started, so requests go nowhere and the
+// test plays the instrument's replies itself.
+class SilentChannel : public IChannel
+{
+public:
+    SilentChannel() : IChannel(ChannelOption(), nullptr) {}
+    bool open() override { return false; }
+    void close() override {}
+    bool isOpen() const override { return false; }
+    QString describe() const override { return QStringLiteral("silent"); }
+
+protected:
+    bool writeNow(const QByteArray&) override { return false; }
+    QByteArray readNow(int) override { return {}; }
+};
+
+std::shared_ptr<DeviceLink> silentLink(const QString& model)
+{
+    auto* protocol = new BaseProtocal(new FixedHeadAndEndReceiveFliter(QByteArrayLiteral("<N>"),
+                                                                       QByteArrayLiteral("</N>")),
+                                      nullptr);
+    return std::make_shared<DeviceLink>(new RunDevice(new SilentChannel, protocol, nullptr), model,
+                                        QByteArray(), QByteArray());
+}
+
+// Records what the download tells the page.
+class RecordingHost : public DownloadHost
+{
+public:
+    QStringList told;
+    void startToReadMeasureData(int count) override { told << QStringLiteral("start %1").arg(count); }
+    void haveReadMeasureData(int count) override { told << QStringLiteral("have %1").arg(count); }
+    void haveReadMeasureData(QString folderAndKind) override { told << QStringLiteral("have ") + folderAndKind; }
+    void downloadEnded(int notStored) override { told << QStringLiteral("end %1").arg(notStored); }
+    void downloadStorageFailed(const QString& reason) override { told << QStringLiteral("storage ") + reason; }
+    void waitForReplayTimeout() override { told << QStringLiteral("timeout"); }
+    void emptyKVR7730Records() override {}
+    QString instrumentNumber() const override { return QStringLiteral("123"); }
+    int ends() const { return told.filter(QRegularExpression(QStringLiteral("^(end|timeout)"))).size(); }
+};
+
+// One download of a file-based model on a link that never answers by itself.
+struct Session
+{
+    QTemporaryDir dir;
+    std::unique_ptr<CDataBase> db;
+    InstrumentLink link;
+    DownloadBatchWriter writer{nullptr};
+    FileTransfer transfer;
+    FileFetch fetch;
+    RecordingHost host;
+    std::unique_ptr<MeasurementDownload> download;
+
+    Session()
+    {
+        qputenv("VELMORA_DB", dir.filePath(QStringLiteral("velmora.db")).toUtf8());
+        db = std::make_unique<CDataBase>(QStringLiteral("sqlConn_winMain"));
+        writer.setDataBase(db.get());
+        link.setCurrent(silentLink(QStringLiteral("LX-803")));
+        MeasurementDownload::Parts parts;
+        parts.link = &link;
+        parts.writer = &writer;
+        parts.transfer = &transfer;
+        parts.fetch = &fetch;
+        parts.db = db.get();
+        parts.logger = nullptr;
+        download = std::make_unique<MeasurementDownload>(host, parts);
+    }
+
+    // The authorisation is answered from the event loop while the download waits for it; the
+    // root folder is then asked for.
+    void startAnswered()
+    {
+        QTimer::singleShot(0, &link, [this] { link.replyArrived(); });
+        download->start(DeviceGroup::KVR7740);
+    }
+};
+
+const QMap<QVariant, QVariant> kNoRow;
+
+} // namespace
+
+class TestSessionComponents : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cancelEndsOnce_data();
+    void cancelEndsOnce();
+    void unansweredAuthorisationEndsWithoutRecords();
+    void lateAnnouncementsAskNothing();
+    void stopReplacesTheGeneration();
+    void watchdogCountsSilenceOnlyWhileWatching();
+};
+
+// Wherever the page's Cancel lands, the download ends once, cancelled, and what arrives after
+// its end (the rest of the count, the link's end, the instrument's last folder) tells nothing more.
+void TestSessionComponents::cancelEndsOnce_data()
+{
+    QTest::addColumn<int>("recordsBeforeCancel");
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("listing: no folder yet") << 0 << false;
+    QTest::newRow("receiving: folder listed, no record") << 0 << true;
+    QTest::newRow("receiving: one record of three") << 1 << true;
+    QTest::newRow("receiving: two records of three") << 2 << true;
+}
+
+void TestSessionComponents::cancelEndsOnce()
+{
+    QFETCH(int, recordsBeforeCancel);
+    QFETCH(bool, listed);
+    Session s;
+    QSignalSpy ended(s.download.get(), &MeasurementDownload::ended);
+    s.startAnswered();
+    QCOMPARE(s.download->state(), MeasurementDownload::State::Listing);
+    QVERIFY(s.download->running());
+    if (listed) {
+        s.download->folderListed(DeviceGroup::KVR7740, QStringLiteral("/data/1"));
+        QCOMPARE(s.download->state(), MeasurementDownload::State::Receiving);
+        s.download->fileCount(3);
+        for (int i = 0; i < recordsBeforeCancel; ++i)
+            s.download->fileRecord(kNoRow, 0);
+    }
+
+    s.download->cancel();
+    // The instrument's next step is where the cancel is acted on.
+    if (listed)
+        s.download->readyStatus(DeviceGroup::KVR7740, QStringLiteral("READY"));
+    else
+        s.download->folderListed(DeviceGroup::KVR7740, QStringLiteral("/data/1"));
+    QCOMPARE(s.download->state(), MeasurementDownload::State::Ended);
+    QCOMPARE(s.download->outcome(), MeasurementDownload::Outcome::Cancelled);
+    QVERIFY(!s.download->running());
+
+    // Late reports of the same download.
+    for (int i = recordsBeforeCancel; i < 3; ++i)
+        s.download->fileRecord(kNoRow, 0);
+    s.download->folderListed(DeviceGroup::KVR7740, QStringLiteral("/data/2"));
+    s.download->finish(MeasurementDownload::Outcome::LinkLost);
+    s.download->finish(MeasurementDownload::Outcome::TransferSilent);
+
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(ended.at(0).at(0).value<MeasurementDownload::Outcome>(), MeasurementDownload::Outcome::Cancelled);
+    QCOMPARE(s.host.ends(), 1);
+    QCOMPARE(s.download->outcome(), MeasurementDownload::Outcome::Cancelled);
+    // The empty rows that did arrive count as not stored, and the page is told so in the one end.
+    QCOMPARE(s.host.told.filter(QStringLiteral("end ")), QStringList{QStringLiteral("end %1").arg(recordsBeforeCancel)});
+}
+
+// No answer to the first request: the page hears the time-out, not a finished download.
+void TestSessionComponents::unansweredAuthorisationEndsWithoutRecords()
+{
+    Session s;
+    s.link.setCurrent(nullptr);  // a link that is gone answers nothing, and is not waited for
+    QSignalSpy ended(s.download.get(), &MeasurementDownload::ended);
+    s.download->start(DeviceGroup::KVR7740);
+    QCOMPARE(s.download->state(), MeasurementDownload::State::Ended);
+    QCOMPARE(s.download->outcome(), MeasurementDownload::Outcome::NoReply);
+    QCOMPARE(s.host.told, QStringList{QStringLiteral("timeout")});
+    QCOMPARE(ended.count(), 1);
+    // A model outside the groups starts nothing.
+    Session other;
+    other.download->start(DeviceGroup::Other);
+    QCOMPARE(other.download->state(), MeasurementDownload::State::Idle);
+    QVERIFY(other.host.told.isEmpty());
+}
+
+// Folder and file announcements queued before the download ended ask the instrument for
+// nothing and leave no watchdog running; a page's fetch still gets its file asked for.
+void TestSessionComponents::lateAnnouncementsAskNothing()
+{
+    Session s;
+    s.startAnswered();
+    QVERIFY(s.transfer.watching());
+    s.download->finish(MeasurementDownload::Outcome::Cancelled);
+    s.transfer.stop();
+    s.link.replyArrived();
+
+    s.download->folderListed(DeviceGroup::KVR7740, QStringLiteral("/data/1"));
+    s.download->fileListed(DeviceGroup::KVR7740, QStringLiteral("/data/1/a.wav"));
+    QVERIFY(!s.link.awaitingReply());
+    QVERIFY(!s.transfer.watching());
+
+    s.fetch.ask(QStringLiteral("1_"));
+    s.download->fileListed(DeviceGroup::KVR7740, QStringLiteral("/data/1/a.wav"));
+    QVERIFY(s.link.awaitingReply());
+    QVERIFY(s.transfer.watching());
+    QCOMPARE(s.download->state(), MeasurementDownload::State::Ended);
+}
+
+// Stopping the link ends every task of its generation and closes it only while a task still
+// runs; only a made link counts as lost when it ends.
+void TestSessionComponents::stopReplacesTheGeneration()
+{
+    InstrumentLink link;
+    const int generation = link.beginAttempt();
+    link.setState(InstrumentLink::State::Connecting);
+    QVERIFY(link.isCurrent(generation));
+    link.taskQueued();
+    link.close();
+    QCOMPARE(link.state(), InstrumentLink::State::Closing);
+    link.stopTasks();
+    QVERIFY(!link.isCurrent(generation));
+    QVERIFY(!link.loopRunning());
+    link.taskFinished();
+    QVERIFY(!link.taskRunning());
+    link.close();
+    QCOMPARE(link.state(), InstrumentLink::State::Unconnected);
+
+    // A request on an ended link is not waited for.
+    link.setCurrent(silentLink(QStringLiteral("KVR8870")));
+    QVERIFY(link.alive());
+    link.current()->markEnded();
+    QVERIFY(link.send(QByteArrayLiteral("<N>x</N>"), false, true));
+    QVERIFY(!link.awaitReply(60000));
+}
+
+void TestSessionComponents::watchdogCountsSilenceOnlyWhileWatching()
+{
+    FileTransfer transfer;
+    transfer.setSilenceLimitMs(1);
+    QSignalSpy checks(&transfer, &FileTransfer::check);
+    transfer.touch();
+    QVERIFY(!transfer.silenceExceeded());
+    transfer.arm();
+    QVERIFY(checks.wait(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(transfer.silenceExceeded(), 5000);
+    transfer.disarm();
+    QVERIFY(!transfer.silenceExceeded());
+    // An abandoned transfer stays so until the next request resumes it.
+    transfer.abandon();
+    transfer.arm();
+    QVERIFY(transfer.abandoned());
+    transfer.resume();
+    QVERIFY(!transfer.abandoned());
+    transfer.stop();
+    checks.clear();
+    QVERIFY(!checks.wait(200));
+}
+
+QTEST_MAIN(TestSessionComponents)
+#include "tst_session_components.moc"
