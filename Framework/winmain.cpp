@@ -404,11 +404,16 @@ void winMain::SlotClose()
             QApplication::quit();
         });
     }
+    askCloseQuestion();
+    m_closeDialog->Show();
+}
+
+void winMain::askCloseQuestion()
+{
     const QString question = downloadRunning()
         ? tr("数据读取正在进行，关闭软件将中断读取（已读取的数据会保存）。确认关闭软件？")
         : tr("确认关闭软件？");
     m_closeDialog->setDialogStyle(0, 3, tr("关闭软件"), question);
-    m_closeDialog->Show();
 }
 
 void winMain::closeEvent(QCloseEvent* event)

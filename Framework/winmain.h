@@ -109,6 +109,8 @@ private:
     void switchLanguage(bool english);
     bool isInDragBar(const QPoint& windowPos) const;
     void applyFixedTexts();
+    // Words the close question for the moment: it names a download that is running.
+    void askCloseQuestion();
 
     // Ends the connection when the window returns to the chooser page.
     void giveUpDeviceConnection();

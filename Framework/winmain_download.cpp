@@ -12,6 +12,7 @@
 #include "kvr7730protocal.h"
 #include "kvr7740protocal.h"
 #include "kvr8870protocal.h"
+#include "mymessagedialog.h"
 #include "cdatabase.h"
 #include "ilogger.h"
 #include "packrecvall.h"
@@ -42,6 +43,9 @@ void winMain::downloadEnded(int notStored)
 {
     // The context tells the page how many records could not be stored (0: all of them were).
     sendMsgToPlugin(kMeasure, QStringLiteral("finishReadMeasureData"), notStored);
+    // A close question still open must no longer speak of a download that has ended.
+    if (m_closeDialog && m_closeDialog->isVisible())
+        askCloseQuestion();
 }
 
 void winMain::downloadStorageFailed(const QString& reason)

@@ -703,10 +703,13 @@ void TestConnectionSerial::closeDuringDownloadNamesIt()
     }
     QVERIFY(question);
     QVERIFY2(question->text().startsWith(QStringLiteral("数据读取正在进行")), qPrintable(question->text()));
-    question->window()->hide();
 
+    // The download ends while the question is still open: it no longer speaks of a download.
     ProgramUnderTest::send(kMeasure, QStringLiteral("giveUpReadMeasureData"), QStringLiteral("giveUpReadMeasureData"));
     QVERIFY(m_program.waitFor(mark, QStringLiteral("finishReadMeasureData"), 15000));
+    QVERIFY(question->window()->isVisible());
+    QCOMPARE(question->text(), QStringLiteral("确认关闭软件？"));
+    question->window()->hide();
 }
 
 void TestConnectionSerial::liveRequestWithoutALinkIsIgnored()
