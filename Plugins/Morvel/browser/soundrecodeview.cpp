@@ -488,11 +488,7 @@ void soundRecodeView::setReadFileFromDeviceReplay(bool isFail, QString newFilePa
 
 void soundRecodeView::setFileWait(FileRequestWait* wait)
 {
-    if (!wait || wait == m_fileWait)
-        return;
-    if (m_fileWait && m_fileWait->parent() == this && !m_fileWait->isWaiting())
-        delete m_fileWait.data();
-    m_fileWait = wait;
+    FileRequestWait::adopt(m_fileWait, wait, this);
 }
 
 void soundRecodeView::setStopReadFile()

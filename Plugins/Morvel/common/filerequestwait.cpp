@@ -152,3 +152,12 @@ void FileRequestWait::stopFetch()
         m_fetch = FetchState::Stopped;
     cancel();
 }
+
+void FileRequestWait::adopt(QPointer<FileRequestWait>& slot, FileRequestWait* shared, const QObject* page)
+{
+    if (!shared || shared == slot)
+        return;
+    if (slot && slot->parent() == page && !slot->isWaiting())
+        delete slot.data();
+    slot = shared;
+}

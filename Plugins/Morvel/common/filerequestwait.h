@@ -50,6 +50,10 @@ public:
     explicit FileRequestWait(QObject* parent = nullptr);
     ~FileRequestWait() override;
 
+    // Points a page's slot at the program's shared wait; the page's own wait, made before it was
+    // handed the shared one, goes unless it is still waiting.
+    static void adopt(QPointer<FileRequestWait>& slot, FileRequestWait* shared, const QObject* page);
+
     void setTimeoutMs(int ms);
     int timeoutMs() const { return m_timeoutMs; }
     bool isWaiting() const;

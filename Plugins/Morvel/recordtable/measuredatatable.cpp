@@ -1010,11 +1010,7 @@ void measureDataTable::setFileWaitTimeoutMs(int ms)
 
 void measureDataTable::setFileWait(FileRequestWait* wait)
 {
-    if (!wait || wait == m_fileWait)
-        return;
-    if (m_fileWait && m_fileWait->parent() == this && !m_fileWait->isWaiting())
-        delete m_fileWait.data();
-    m_fileWait = wait;
+    FileRequestWait::adopt(m_fileWait, wait, this);
 }
 
 bool measureDataTable::fetchStopped() const
