@@ -45,7 +45,7 @@
     </message>
     <message>
         <source>请输入测点名</source>
-        <translation>Enter a measuring point</translation>
+        <translation>Measuring point</translation>
     </message>
     <message>
         <source>数据分析图</source>

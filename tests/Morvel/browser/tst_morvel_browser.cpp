@@ -431,7 +431,7 @@ void TestBrowser::textsBeforeAndAfterLanguageChange()
         QCOMPARE(view->getDataType(), english.at(type));
         QCOMPARE(view->findChild<QLabel*>("lab_pictureName")->text(), QStringLiteral("Analysis chart"));
         QCOMPARE(view->findChild<QLabel*>("label_title")->text(), QStringLiteral("File list"));
-        QCOMPARE(view->findChild<QLineEdit*>("lineEdit_2")->placeholderText(), QStringLiteral("Enter a measuring point"));
+        QCOMPARE(view->findChild<QLineEdit*>("lineEdit_2")->placeholderText(), QStringLiteral("Measuring point"));
     }
     QCoreApplication::removeTranslator(&translator);
     QCoreApplication::processEvents();
