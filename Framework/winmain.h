@@ -279,6 +279,8 @@ public slots:
     void slotFinishAskFileFromDevice(bool isFail, QString newFilePath = QString());
     // Bytes of the transfer in progress arrived: the watchdog counts silence from now.
     void slotFileTransferProgress();
+    // A file could not be received (damaged, or the work folder takes no more).
+    void slotTransferFailed(TransferFault fault, QString detail);
 
 private:
     // winmain_requests.cpp: dispatcher tests 2 to 17.
@@ -319,6 +321,7 @@ private:
     // What the download tells the page and asks of the window.
     void downloadEnded(int notStored) override;
     void downloadStorageFailed(const QString& reason) override;
+    void downloadRecordsLost(const QString& reason) override;
     QString instrumentNumber() const override;
     void emptyKVR7730Records() override;
 

@@ -173,6 +173,7 @@ std::unique_ptr<DeviceLink> winMain::createDeviceLink(bool isSerial, const Chann
         connectLink(p, &KVR7740Protocal::getErrorInfo, &winMain::slotGetErrorInfo, generation);
         connectLink(p, &KVR7740Protocal::transmissionInfo, &winMain::slotTransmissionInfo, generation);
         connectLink(p, &KVR7740Protocal::transferProgress, &winMain::slotFileTransferProgress, generation);
+        connectLink(p, &KVR7740Protocal::transferFailed, &winMain::slotTransferFailed, generation);
         connectLink(p, &KVR7740Protocal::sigScannedFilesCount, &winMain::slotScannedFilesCount, generation);
         connectLink(p, &KVR7740Protocal::sigProcessingFilename, &winMain::slotProcessingFilename, generation);
         protocol = p;
@@ -198,6 +199,7 @@ std::unique_ptr<DeviceLink> winMain::createDeviceLink(bool isSerial, const Chann
         connectLink(p, &KVR3380Protocal::getErrorInfo, &winMain::slotGetErrorInfo, generation);
         connectLink(p, &KVR3380Protocal::transmissionInfo, &winMain::slotTransmissionInfo, generation);
         connectLink(p, &KVR3380Protocal::transferProgress, &winMain::slotFileTransferProgress, generation);
+        connectLink(p, &KVR3380Protocal::transferFailed, &winMain::slotTransferFailed, generation);
         connectLink(p, &KVR3380Protocal::sigScannedFilesCount, &winMain::slotScannedFilesCount, generation);
         connectLink(p, &KVR3380Protocal::sigProcessingFilename, &winMain::slotProcessingFilename, generation);
         protocol = p;

@@ -53,6 +53,11 @@ void winMain::downloadStorageFailed(const QString& reason)
     sendMsgToPlugin(kMeasure, QStringLiteral("storageWriteFailed"), reason);
 }
 
+void winMain::downloadRecordsLost(const QString& reason)
+{
+    sendMsgToPlugin(kMeasure, QStringLiteral("recordsLost"), reason);
+}
+
 QString winMain::instrumentNumber() const { return m_deviceNum; }
 
 void winMain::finishReadMeasureData() { m_download->finish(MeasurementDownload::Outcome::Complete); }
@@ -113,6 +118,11 @@ void winMain::slotFileTransferProgress()
 {
     m_transfer->bytesArrived();
     m_fetch.bytesArrived();
+}
+
+void winMain::slotTransferFailed(TransferFault fault, QString detail)
+{
+    m_download->transferFailed(fault, detail);
 }
 
 void winMain::slotCheckFileTransmitTimeOut()

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 
 #include <array>
@@ -55,17 +56,36 @@ QString FileReceiver::safeFileName(const QString& devicePath)
     return clean.isEmpty() ? QStringLiteral("file") : clean;
 }
 
+void FileReceiver::fail(TransferFault fault, const QString& why)
+{
+    m_fault = fault;
+    m_error = why;
+}
+
+void FileReceiver::failWrite(const QString& why)
+{
+    const QStorageInfo disk(folder());
+    const bool full = disk.isValid() && disk.bytesAvailable() < qMax<qint64>(m_expected, 1);
+    fail(full ? TransferFault::WorkFolderFull : TransferFault::WorkFolderUnwritable, why);
+}
+
 bool FileReceiver::begin(const QString& devicePath, qint64 expectedSize)
 {
     abandon();
-    if (!QDir().mkpath(folder()))
+    m_fault = TransferFault::None;
+    m_error.clear();
+    m_expected = expectedSize;
+    if (!QDir().mkpath(folder())) {
+        failWrite(QStringLiteral("can't make the folder %1").arg(folder()));
         return false;
+    }
     auto file = std::make_unique<QTemporaryFile>(folder() + QStringLiteral("/.receiving_XXXXXX"));
-    if (!file->open())
+    if (!file->open()) {
+        failWrite(QStringLiteral("can't create a file in %1: %2").arg(folder(), file->errorString()));
         return false;
+    }
     m_file = std::move(file);
     m_devicePath = devicePath;
-    m_expected = expectedSize;
     m_received = 0;
     m_crc = 0;
     return true;
@@ -73,10 +93,16 @@ bool FileReceiver::begin(const QString& devicePath, qint64 expectedSize)
 
 bool FileReceiver::append(qint64 offset, const QByteArray& bytes)
 {
-    if (!m_file || offset != m_received)
+    if (!m_file)
         return false;
-    if (m_file->write(bytes) != bytes.size())
+    if (offset != m_received) {
+        fail(TransferFault::Damaged, QStringLiteral("chunk at %1, %2 expected").arg(offset).arg(m_received));
         return false;
+    }
+    if (m_file->write(bytes) != bytes.size()) {
+        failWrite(m_file->errorString());
+        return false;
+    }
     m_received += bytes.size();
     m_crc = crc32(bytes, m_crc);
     return true;
@@ -106,16 +132,15 @@ QString FileReceiver::finish(qint64 size, quint32 crc, QString* error)
             *error = QStringLiteral("no transfer");
         return QString();
     }
-    QString why;
     if (size != m_received)
-        why = QStringLiteral("size %1 announced, %2 received").arg(size).arg(m_received);
+        fail(TransferFault::Damaged, QStringLiteral("size %1 announced, %2 received").arg(size).arg(m_received));
     else if (crc != m_crc)
-        why = QStringLiteral("CRC mismatch");
+        fail(TransferFault::Damaged, QStringLiteral("CRC mismatch"));
     else if (!m_file->flush())
-        why = m_file->errorString();
-    if (!why.isEmpty()) {
+        failWrite(m_file->errorString());
+    if (m_fault != TransferFault::None) {
         if (error)
-            *error = why;
+            *error = m_error;
         abandon();
         return QString();
     }
@@ -138,8 +163,9 @@ QString FileReceiver::finish(qint64 size, quint32 crc, QString* error)
     m_file.reset();
     if (!QFile::rename(temporary, target)) {
         QFile::remove(temporary);
+        failWrite(QStringLiteral("can't store %1").arg(target));
         if (error)
-            *error = QStringLiteral("can't store %1").arg(target);
+            *error = m_error;
         m_devicePath.clear();
         return QString();
     }

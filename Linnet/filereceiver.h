@@ -1,5 +1,7 @@
 #pragma once
 
+#include "transferfault.h"
+
 #include <QByteArray>
 #include <QString>
 #include <memory>
@@ -13,6 +15,7 @@ quint32 crc32(const QByteArray& bytes, quint32 crc = 0);
 // The instrument's path only names the file: its base name is kept with separators, "..",
 // NUL and control characters removed. A different file already there is never overwritten:
 // the new one gets "<stem>_<n>.<suffix>"; the same bytes under the same name are reused.
+// Every failure leaves its reason in fault() and error() until the next begin().
 class FileReceiver
 {
 public:
@@ -29,14 +32,23 @@ public:
     QString finish(qint64 size, quint32 crc, QString* error);
     void abandon();
 
+    TransferFault fault() const { return m_fault; }
+    QString error() const { return m_error; }
+
     bool active() const { return bool(m_file); }
     QString devicePath() const { return m_devicePath; }
     qint64 received() const { return m_received; }
 
 private:
+    void fail(TransferFault fault, const QString& why);
+    // A write into the work folder failed: full when its disk has no room for the whole file.
+    void failWrite(const QString& why);
+
     std::unique_ptr<QTemporaryFile> m_file;
     QString m_devicePath;
     qint64 m_expected = 0;
     qint64 m_received = 0;
     quint32 m_crc = 0;
+    TransferFault m_fault = TransferFault::None;
+    QString m_error;
 };

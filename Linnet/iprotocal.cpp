@@ -3,6 +3,7 @@
 #include "ilogger.h"
 #include "ireceivefilter.h"
 #include "packrecvall.h"
+#include "transferfault.h"
 #include "wire.h"
 
 #include <QMap>
@@ -17,6 +18,7 @@ void registerLinnetMetaTypes()
         qRegisterMetaType<QMap<QVariant, QVariant>>("QMap<QVariant,QVariant>");
         qRegisterMetaType<packRecvAll*>("packRecvAll*");
         qRegisterMetaType<QJsonObject>("QJsonObject");
+        qRegisterMetaType<TransferFault>("TransferFault");
     });
 }
 

@@ -237,13 +237,11 @@ void MeterProtocal::handleFileReply(const QString& rsp, const QJsonObject& reply
         m_endSent = false;
         qint64 size = 0;
         if (!wholeNumber(reply.value(QStringLiteral("size")), kLargestFileSize, size)) {
-            log(LevelWarning, QStringLiteral("transfer of %1 refused: malformed size").arg(path));
-            onFileFailed(path, false);
+            failTransfer(path, TransferFault::Damaged, QStringLiteral("malformed size"));
             return;
         }
         if (!m_receiver->begin(path, size)) {
-            log(LevelError, QStringLiteral("can't store a received file under %1").arg(FileReceiver::folder()));
-            onFileFailed(path, false);
+            failTransfer(path, m_receiver->fault(), m_receiver->error());
             return;
         }
         emit transferProgress();
@@ -256,36 +254,39 @@ void MeterProtocal::handleFileReply(const QString& rsp, const QJsonObject& reply
     }
     if (rsp == QLatin1String("chunk")) {
         qint64 offset = 0;
-        if (!wholeNumber(reply.value(QStringLiteral("offset")), kLargestFileSize, offset)
-            || !m_receiver->append(offset, frameData())) {
-            log(LevelWarning, QStringLiteral("broken chunk of %1 at %2").arg(path).arg(RecordText::valueText(reply.value(QStringLiteral("offset")))));
-            failFile(path, false);
+        if (!wholeNumber(reply.value(QStringLiteral("offset")), kLargestFileSize, offset)) {
+            failTransfer(path, TransferFault::Damaged, QStringLiteral("malformed chunk offset"));
+        } else if (!m_receiver->append(offset, frameData())) {
+            failTransfer(path, m_receiver->fault(), m_receiver->error());
         } else {
             emit transferProgress();
         }
     } else if (rsp == QLatin1String("end")) {
-        QString error;
         qint64 size = 0;
         qint64 crc = 0;
-        QString local;
         if (!wholeNumber(reply.value(QStringLiteral("size")), kLargestFileSize, size)
             || !wholeNumber(reply.value(QStringLiteral("crc")), 0xFFFFFFFFLL, crc)) {
-            error = QStringLiteral("malformed size or CRC");
-            m_receiver->abandon();
-        } else {
-            local = m_receiver->finish(size, quint32(crc), &error);
+            failTransfer(path, TransferFault::Damaged, QStringLiteral("malformed size or CRC"));
+            return;
         }
-        if (local.isEmpty()) {
-            log(LevelWarning, QStringLiteral("transfer of %1 failed: %2").arg(path, error));
-            onFileFailed(path, false);
-        } else {
+        const QString local = m_receiver->finish(size, quint32(crc), nullptr);
+        if (local.isEmpty())
+            failTransfer(path, m_receiver->fault(), m_receiver->error());
+        else
             onFileReceived(path, local);
-        }
     } else { // abort
         log(LevelTrace, QStringLiteral("transfer of %1 aborted: %2").arg(path, reply.value(QStringLiteral("reason")).toString()));
         m_receiver->abandon();
         onFileFailed(path, m_endSent);
     }
+}
+
+void MeterProtocal::failTransfer(const QString& devicePath, TransferFault fault, const QString& why)
+{
+    log(fault == TransferFault::Damaged ? LevelWarning : LevelError,
+        QStringLiteral("transfer of %1 failed: %2").arg(devicePath, why));
+    emit transferFailed(fault, why);
+    failFile(devicePath, false);
 }
 
 void MeterProtocal::failFile(const QString& devicePath, bool givenUp)

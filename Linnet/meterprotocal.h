@@ -1,6 +1,7 @@
 #pragma once
 
 #include "baseprotocal.h"
+#include "transferfault.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -68,6 +69,8 @@ signals:
     void transmissionInfo(QString text);
     // Bytes of the file being transferred arrived (its start or a chunk): the transfer lives.
     void transferProgress();
+    // A transfer failed for a reason the user can act on; comes before the failure's other reports.
+    void transferFailed(TransferFault fault, QString detail);
 
 protected:
     void handleReply(const QJsonObject& reply) override;
@@ -93,6 +96,8 @@ protected:
 
 private:
     void handleFileReply(const QString& rsp, const QJsonObject& reply);
+    // The file could not be received: the reason is logged and told, then the transfer fails.
+    void failTransfer(const QString& devicePath, TransferFault fault, const QString& why);
 
     std::unique_ptr<FileReceiver> m_receiver;
     std::unique_ptr<RecordIds> m_ids;

@@ -6,6 +6,7 @@
 
 #include "cdatabase.h"
 #include "downloadbatchwriter.h"
+#include "filereceiver.h"
 #include "ilogger.h"
 #include "kvr3380protocal.h"
 #include "kvr7730protocal.h"
@@ -14,6 +15,7 @@
 #include "mytool.h"
 
 #include <QDebug>
+#include <QDir>
 
 namespace {
 
@@ -69,6 +71,8 @@ void MeasurementDownload::start(DeviceGroup group)
     m_state = State::Listing;
     m_outcome = Outcome::None;
     m_notStored = 0;
+    m_stored = 0;
+    m_transferFault = TransferFault::None;
     switch (group) {
     case DeviceGroup::KVR7730: readKvr7730(); break;
     case DeviceGroup::KVR8870: readKvr8870(); break;
@@ -133,8 +137,55 @@ void MeasurementDownload::finish(Outcome outcome)
                                                         : QStringLiteral("download: the database refused the write"));
         m_host.downloadStorageFailed(fault == CDataBase::WriteFault::DiskFull ? QStringLiteral("diskFull")
                                                                               : QStringLiteral("refused"));
+    } else {
+        tellLostRecords(outcome, notStored);
     }
     emit ended(outcome);
+}
+
+void MeasurementDownload::tellLostRecords(Outcome outcome, int notStored)
+{
+    if (notStored == 0)
+        return;
+    const QString folder = QDir::toNativeSeparators(FileReceiver::folder());
+    QString reason;
+    QString logged;
+    switch (m_transferFault) {
+    case TransferFault::Damaged:
+        reason = QStringLiteral("damaged");
+        logged = QStringLiteral("download: the instrument's data arrived damaged");
+        break;
+    case TransferFault::WorkFolderFull:
+        reason = QStringLiteral("workFolderFull;") + folder;
+        logged = QStringLiteral("download: the work folder %1 is full").arg(folder);
+        break;
+    case TransferFault::WorkFolderUnwritable:
+        reason = QStringLiteral("workFolderUnwritable;") + folder;
+        logged = QStringLiteral("download: the work folder %1 can't be written").arg(folder);
+        break;
+    case TransferFault::None:
+        // Told as complete, a download that stored nothing it was sent would hide the loss.
+        if (outcome != Outcome::Complete || m_stored > 0)
+            return;
+        reason = QStringLiteral("noneStored");
+        logged = QStringLiteral("download: none of the records sent was stored");
+        break;
+    }
+    if (m_parts.logger)
+        m_parts.logger->LoggerWrite(LevelError, logged);
+    m_host.downloadRecordsLost(reason);
+}
+
+void MeasurementDownload::transferFailed(TransferFault fault, const QString& detail)
+{
+    if (!running() || fault == TransferFault::None)
+        return;
+    if (m_parts.logger)
+        m_parts.logger->LoggerWrite(LevelWarning, QStringLiteral("download: a file of the instrument was not stored: %1")
+                                                      .arg(detail));
+    // A work folder that takes no more files explains the losses better than one damaged file.
+    if (m_transferFault == TransferFault::None || m_transferFault == TransferFault::Damaged)
+        m_transferFault = fault;
 }
 
 bool MeasurementDownload::storeRecord(const QMap<QVariant, QVariant>& dataMap, int dataType)
@@ -144,6 +195,7 @@ bool MeasurementDownload::storeRecord(const QMap<QVariant, QVariant>& dataMap, i
         ++m_notStored;
         return false;
     }
+    ++m_stored;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devicegroup.h"
+#include "transferfault.h"
 
 #include <QMap>
 #include <QObject>
@@ -23,9 +24,12 @@ public:
     virtual void haveReadMeasureData(int count) = 0;
     virtual void haveReadMeasureData(QString folderAndKind) = 0;
     // The end: the records that could not be stored (0: all were), then the storage fault that
-    // refused a write ("diskFull" or "refused") if one did.
+    // refused a write ("diskFull" or "refused") if one did, else why records were lost in the
+    // transfer ("damaged", "workFolderFull;<folder>", "workFolderUnwritable;<folder>", or
+    // "noneStored" for a complete download that stored none of them) if any were.
     virtual void downloadEnded(int notStored) = 0;
     virtual void downloadStorageFailed(const QString& reason) = 0;
+    virtual void downloadRecordsLost(const QString& reason) = 0;
     // A request of the download got no reply in time.
     virtual void waitForReplayTimeout() = 0;
     // The dosimeter's packets of an earlier download are dropped.
@@ -85,6 +89,8 @@ public:
     void dropStaleCancel();
     // Stores what arrived and tells the page, once.
     void finish(Outcome outcome);
+    // A file of this download did not reach the work folder (its record arrives as not stored).
+    void transferFailed(TransferFault fault, const QString& detail);
 
     // KVR8870: the folder count, one folder's file count, its records.
     void folderCount(int folders);
@@ -114,6 +120,8 @@ private:
     void endWithoutRecords(Outcome outcome);
     void setEnded(Outcome outcome);
     bool storeRecord(const QMap<QVariant, QVariant>& dataMap, int dataType);
+    // After the end: why records were lost in the transfer, logged and told to the page.
+    void tellLostRecords(Outcome outcome, int notStored);
     void clearTables();
     void armWatchdog();
     bool sendRequest(const QByteArray& command, bool asData = false, bool expectReply = true);
@@ -134,6 +142,8 @@ private:
     int m_expected = 0;
     int m_received = 0;
     int m_notStored = 0;
+    int m_stored = 0;  // records handed to the database
+    TransferFault m_transferFault = TransferFault::None;
 };
 
 Q_DECLARE_METATYPE(MeasurementDownload::Outcome)

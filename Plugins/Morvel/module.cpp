@@ -45,6 +45,9 @@ const Route kRoutes[] = {
     { "winMain", "finishReadMeasureData", [](MeasuerView& p, const QVariant& c) { p.readMeasureDataFromDB(c.toInt()); } },
     // Follows "finishReadMeasureData" when rows could not be written: "diskFull" or "refused".
     { "winMain", "storageWriteFailed", [](MeasuerView& p, const QVariant& c) { p.storageWriteFailed(c.toString()); } },
+    // Follows it instead when records were lost in the transfer: "damaged", "workFolderFull;<folder>",
+    // "workFolderUnwritable;<folder>" or "noneStored".
+    { "winMain", "recordsLost", [](MeasuerView& p, const QVariant& c) { p.recordsLost(c.toString()); } },
     // True when saved; a failure is false or a map {"saved": false, "reason": ...}.
     { "winMain", "finishExportData",
       [](MeasuerView& p, const QVariant& c) {

@@ -8,8 +8,11 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
+
+#include <sys/mount.h>
 
 using namespace connection_test;
 
@@ -215,23 +218,51 @@ void TestConnectionSerial::downloadStoresEveryRowBeforeFinishing()
 void TestConnectionSerial::recordsNotStoredAreCounted_data()
 {
     QTest::addColumn<QStringList>("fault");
-    QTest::newRow("wrong checksum") << QStringList{"--bad-crc"};
-    QTest::newRow("transfer broken off") << QStringList{"--abort-transfer", "--chunk", "16"};
+    QTest::addColumn<QString>("workFolder");  // "", "full" (a small disk of its own) or "file" (a file in its place)
+    QTest::addColumn<QString>("reason");      // what follows the end; <folder> stands for the work folder
+    QTest::newRow("wrong checksum") << QStringList{"--bad-crc"} << QString() << "damaged";
+    QTest::newRow("transfer broken off") << QStringList{"--abort-transfer", "--chunk", "16"} << QString() << "noneStored";
+    QTest::newRow("work folder full") << QStringList() << "full" << "workFolderFull;<folder>";
+    QTest::newRow("work folder unwritable") << QStringList() << "file" << "workFolderUnwritable;<folder>";
 }
 
 void TestConnectionSerial::recordsNotStoredAreCounted()
 {
     QFETCH(QStringList, fault);
+    QFETCH(QString, workFolder);
+    QFETCH(QString, reason);
+    const QString folder = m_program.workPath(QStringLiteral("tempFile"));
+    QDir(folder).removeRecursively();
+    auto restore = qScopeGuard([folder] {
+        ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+        QFile::remove(folder);
+    });
+    if (workFolder == QLatin1String("full")) {
+        // Room for a few of the instrument's files, not for all of them.
+        QVERIFY(QDir().mkpath(folder));
+        if (::mount("velmora-test", QFile::encodeName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                    "size=16k") != 0)
+            QSKIP("a small tmpfs cannot be mounted here");
+    } else if (workFolder == QLatin1String("file")) {
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
     startInstrument(fault);
     chooseAndConnect();
     const qint64 mark = m_program.mark();
     ProgramUnderTest::send(kMeasure, QStringLiteral("readData"), kModel + QStringLiteral(";readData"));
     QVERIFY(m_program.waitFor(mark, QStringLiteral("finishReadMeasureData"), 60000));
-    // Every record is gone through, none is stored, and the finish says how many were not.
+    // Every record is gone through, those not stored are counted, and the reason follows the end.
     QCOMPARE(reportedRecords(mark), m_counts.records);
-    QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("measureData")), 0);
+    const int stored = ProgramUnderTest::rowCount(QStringLiteral("measureData"));
+    QVERIFY(stored < m_counts.records);
+    if (workFolder != QLatin1String("full"))
+        QCOMPARE(stored, 0);
     QCOMPARE(m_program.messagesSince(mark, QStringLiteral("finishReadMeasureData")).first().context,
-             QString::number(m_counts.records));
+             QString::number(m_counts.records - stored));
+    QTRY_COMPARE_WITH_TIMEOUT(m_program.messagesSince(mark, QStringLiteral("recordsLost")).size(), 1, 5000);
+    QCOMPARE(m_program.messagesSince(mark, QStringLiteral("recordsLost")).first().context,
+             QString(reason).replace(QLatin1String("<folder>"), QDir::toNativeSeparators(folder)));
 }
 
 void TestConnectionSerial::refusedWritesEndTheDownloadWithTheReason()

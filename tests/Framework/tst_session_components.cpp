@@ -13,6 +13,7 @@
 #include "ichannel.h"
 #include "rundevice.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -55,6 +56,7 @@ public:
     void haveReadMeasureData(QString folderAndKind) override { told << QStringLiteral("have ") + folderAndKind; }
     void downloadEnded(int notStored) override { told << QStringLiteral("end %1").arg(notStored); }
     void downloadStorageFailed(const QString& reason) override { told << QStringLiteral("storage ") + reason; }
+    void downloadRecordsLost(const QString& reason) override { told << QStringLiteral("lost ") + reason; }
     void waitForReplayTimeout() override { told << QStringLiteral("timeout"); }
     void emptyKVR7730Records() override {}
     QString instrumentNumber() const override { return QStringLiteral("123"); }
@@ -110,6 +112,8 @@ private slots:
     void cancelEndsOnce();
     void unansweredAuthorisationEndsWithoutRecords();
     void lateAnnouncementsAskNothing();
+    void lostRecordsAreToldWithTheirReason_data();
+    void lostRecordsAreToldWithTheirReason();
     void stopReplacesTheGeneration();
     void watchdogCountsSilenceOnlyWhileWatching();
 };
@@ -207,6 +211,50 @@ void TestSessionComponents::lateAnnouncementsAskNothing()
     QVERIFY(s.link.awaitingReply());
     QVERIFY(s.transfer.watching());
     QCOMPARE(s.download->state(), MeasurementDownload::State::Ended);
+}
+
+// Records lost in the transfer are told right after the end, with the reason that explains the
+// most of them; a complete download that stored none of its records never passes for complete.
+void TestSessionComponents::lostRecordsAreToldWithTheirReason_data()
+{
+    // One letter per record: stored, D damaged, F work folder full, U work folder unwritable, X
+    // a file that could not be decoded (no transfer fault).
+    QTest::addColumn<QString>("records");
+    QTest::addColumn<QStringList>("told");
+    const QString folder = QDir::toNativeSeparators(QDir::current().absoluteFilePath(QStringLiteral("tempFile")));
+    QTest::newRow("every answer damaged") << "DDD" << QStringList{"end 3", "lost damaged"};
+    QTest::newRow("work folder full after a damaged file") << "DFF" << QStringList{"end 3", "lost workFolderFull;" + folder};
+    QTest::newRow("work folder unwritable") << "SUU" << QStringList{"end 2", "lost workFolderUnwritable;" + folder};
+    QTest::newRow("one damaged of three") << "SDS" << QStringList{"end 1", "lost damaged"};
+    QTest::newRow("nothing decodable") << "XXX" << QStringList{"end 3", "lost noneStored"};
+    QTest::newRow("some stored, the rest undecodable") << "SXX" << QStringList{"end 2"};
+}
+
+void TestSessionComponents::lostRecordsAreToldWithTheirReason()
+{
+    QFETCH(QString, records);
+    QFETCH(QStringList, told);
+    Session s;
+    s.startAnswered();
+    s.download->folderListed(DeviceGroup::KVR7740, QStringLiteral("/data/1"));
+    s.download->fileCount(records.size());
+    int id = 1;
+    for (const QChar record : records) {
+        switch (record.toLatin1()) {
+        case 'D': s.download->transferFailed(TransferFault::Damaged, QStringLiteral("CRC mismatch")); break;
+        case 'F': s.download->transferFailed(TransferFault::WorkFolderFull, QStringLiteral("No space left")); break;
+        case 'U': s.download->transferFailed(TransferFault::WorkFolderUnwritable, QStringLiteral("Not a folder")); break;
+        default: break;
+        }
+        if (record == QLatin1Char('S')) {
+            s.download->fileRecord({{":id_d", id++}, {":channel", 1}, {":dataType", "TolData"},
+                                    {":measureTime", "2024-06-01 12:00:00"}}, 0);
+        } else {
+            s.download->fileRecord(kNoRow, -1);
+        }
+    }
+    QCOMPARE(s.download->outcome(), MeasurementDownload::Outcome::Complete);
+    QCOMPARE(s.host.told.filter(QRegularExpression(QStringLiteral("^(end|lost|storage) "))), told);
 }
 
 // Stopping the link ends every task of its generation and closes it only while a task still

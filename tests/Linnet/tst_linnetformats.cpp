@@ -342,15 +342,27 @@ void TestLinnetFormats::receiverRejectsDamagedFiles()
         QString error;
         QVERIFY(receiver.finish(bytes.size(), crc32(bytes) ^ 1, &error).isEmpty());
         QVERIFY(error.contains("CRC"));
+        QCOMPARE(receiver.fault(), TransferFault::Damaged);
     }
     {
         FileReceiver receiver;
         QVERIFY(receiver.begin("/d/a.KVR", bytes.size()));
         QVERIFY(receiver.append(0, bytes.left(4)));
         QVERIFY(!receiver.append(6, bytes.mid(6))); // a gap
+        QCOMPARE(receiver.fault(), TransferFault::Damaged);
         QVERIFY(receiver.finish(4, crc32(bytes.left(4)) ^ 1, nullptr).isEmpty());
     }
     QCOMPARE(QDir(dir.filePath("tempFile")).entryList(QDir::Files | QDir::Hidden), QStringList());
+    {
+        // A file where the work folder should be: nothing can be received, and the reason says so.
+        QVERIFY(QDir(dir.filePath("tempFile")).removeRecursively());
+        QFile blocker(dir.filePath("tempFile"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        FileReceiver receiver;
+        QVERIFY(!receiver.begin("/d/a.KVR", bytes.size()));
+        QCOMPARE(receiver.fault(), TransferFault::WorkFolderUnwritable);
+        QVERIFY(receiver.error().contains(FileReceiver::folder()));
+    }
     QCOMPARE(crc32("123456789"), 0xCBF43926u); // the standard check value
     QDir::setCurrent(previous);
 }

@@ -239,6 +239,7 @@ private:
         connect(p, &MeterProtocal::sigHaveReadFileFromDevice, this, [this](bool fail, QString path) { record("sigHaveReadFileFromDevice", { fail, path }); });
         connect(p, &MeterProtocal::getErrorInfo, this, [this] { record("getErrorInfo"); });
         connect(p, &MeterProtocal::transmissionInfo, this, [this](QString t) { record("transmissionInfo", { t }); });
+        connect(p, &MeterProtocal::transferFailed, this, [this](TransferFault f, QString d) { record("transferFailed", { int(f), d }); });
         if (auto* g = qobject_cast<FileGroupProtocal*>(p)) {
             connect(g, &FileGroupProtocal::sigScannedFilesCount, this, [this](int n) { record("sigScannedFilesCount", { n }); });
             connect(g, &FileGroupProtocal::sigGetOneFolderOfMeasureData, this, [this](QString s) { record("folder", { s }); });
@@ -461,13 +462,15 @@ void TestLinnetLink::fileGroupDownloadKeepsItsOrder()
 void TestLinnetLink::failedFilesStillCountInADownload_data()
 {
     QTest::addColumn<QStringList>("simArguments");
-    QTest::newRow("instrument aborts every file") << QStringList { "--abort-transfer" };
-    QTest::newRow("every file has a wrong CRC") << QStringList { "--bad-crc" };
+    QTest::addColumn<int>("fault"); // told before each failure; none when the instrument broke off
+    QTest::newRow("instrument aborts every file") << QStringList { "--abort-transfer" } << int(TransferFault::None);
+    QTest::newRow("every file has a wrong CRC") << QStringList { "--bad-crc" } << int(TransferFault::Damaged);
 }
 
 void TestLinnetLink::failedFilesStillCountInADownload()
 {
     QFETCH(QStringList, simArguments);
+    QFETCH(int, fault);
     Session session;
     QVERIFY(session.open("LX-48C", simArguments + QStringList { "--generate", "3" }));
     session.driveFileDownload();
@@ -477,6 +480,15 @@ void TestLinnetLink::failedFilesStillCountInADownload()
     for (const Event& event : session.named("sigGetMeasureData")) {
         QCOMPARE(event.args.at(1).toInt(), -1);
         QVERIFY(rowOf(event).isEmpty());
+    }
+    // The reason comes before the record it explains.
+    const QList<Event> faults = session.named("transferFailed");
+    QCOMPARE(faults.size(), fault == int(TransferFault::None) ? 0 : 3);
+    for (int i = 0; i < session.events.size(); ++i) {
+        if (session.events.at(i).name == QLatin1String("transferFailed")) {
+            QCOMPARE(session.events.at(i).args.at(0).toInt(), fault);
+            QCOMPARE(session.events.value(i + 1).name, QStringLiteral("sigGetMeasureData"));
+        }
     }
     QVERIFY(session.waitFor("sigHaveReadFileFromDevice", 3));
     for (const Event& event : session.named("sigHaveReadFileFromDevice"))

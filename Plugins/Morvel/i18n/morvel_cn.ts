@@ -42,6 +42,26 @@
         <translation>数据库拒绝写入数据。</translation>
     </message>
     <message>
+        <source>仪器传来的数据已损坏。</source>
+        <translation>仪器传来的数据已损坏。</translation>
+    </message>
+    <message>
+        <source>工作文件夹已满：%1</source>
+        <translation>工作文件夹已满：%1</translation>
+    </message>
+    <message>
+        <source>无法写入工作文件夹：%1</source>
+        <translation>无法写入工作文件夹：%1</translation>
+    </message>
+    <message>
+        <source>仪器发送的记录均未能保存。</source>
+        <translation>仪器发送的记录均未能保存。</translation>
+    </message>
+    <message>
+        <source>只能打开普通文件：所选项是文件夹或特殊文件。</source>
+        <translation>只能打开普通文件：所选项是文件夹或特殊文件。</translation>
+    </message>
+    <message>
         <source>无法读取该录音文件：文件已损坏或不是 WAV 录音。</source>
         <translation>无法读取该录音文件：文件已损坏或不是 WAV 录音。</translation>
     </message>

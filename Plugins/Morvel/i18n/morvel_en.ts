@@ -245,6 +245,26 @@
         <translation>The database refused to write the data.</translation>
     </message>
     <message>
+        <source>仪器传来的数据已损坏。</source>
+        <translation>The data from the instrument arrived damaged.</translation>
+    </message>
+    <message>
+        <source>工作文件夹已满：%1</source>
+        <translation>The work folder is full: %1</translation>
+    </message>
+    <message>
+        <source>无法写入工作文件夹：%1</source>
+        <translation>The work folder cannot be written: %1</translation>
+    </message>
+    <message>
+        <source>仪器发送的记录均未能保存。</source>
+        <translation>None of the records the instrument sent could be stored.</translation>
+    </message>
+    <message>
+        <source>只能打开普通文件：所选项是文件夹或特殊文件。</source>
+        <translation>Only regular files can be opened: the selected item is a folder or a special file.</translation>
+    </message>
+    <message>
         <source>无法读取该录音文件：文件已损坏或不是 WAV 录音。</source>
         <translation>The recording cannot be read: the file is damaged or not a WAV recording.</translation>
     </message>

@@ -444,6 +444,22 @@ void MeasuerView::storageWriteFailed(const QString& fault)
                                                            : tr("数据库拒绝写入数据。"));
 }
 
+void MeasuerView::recordsLost(const QString& reason)
+{
+    const QString word = reason.section(QLatin1Char(';'), 0, 0);
+    const QString folder = reason.section(QLatin1Char(';'), 1);
+    QString text;
+    if (word == QLatin1String("damaged"))
+        text = tr("仪器传来的数据已损坏。");
+    else if (word == QLatin1String("workFolderFull"))
+        text = tr("工作文件夹已满：%1").arg(folder);
+    else if (word == QLatin1String("workFolderUnwritable"))
+        text = tr("无法写入工作文件夹：%1").arg(folder);
+    else
+        text = tr("仪器发送的记录均未能保存。");
+    m_download->stopped(text);
+}
+
 void MeasuerView::instructionsOpenFail()
 {
     // Say why: the manual is missing, or nothing on this desktop opens a PDF file.
@@ -769,6 +785,11 @@ void MeasuerView::openFile(QString path)
     m_openPath = info.absolutePath();
     const QString name = info.fileName();
     qDebug() << path;
+    // A folder, pipe or device would be read as a file, or block the window until written to.
+    if (info.exists() && !info.isFile()) {
+        showNoticeStyled(type_redIconOneBtn, "操作提示", tr("只能打开普通文件：所选项是文件夹或特殊文件。"));
+        return;
+    }
 
     if (OpenFileRoutes::isRecording(name)) {
         const QStringList recordings = itemsOf(MeasureTree::RecordingTitle);
@@ -788,9 +809,9 @@ void MeasuerView::openFile(QString path)
         return;
     }
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qDebug() << "open file for Open File failed" << file.errorString();
+    QFile file;
+    if (!OpenFileRoutes::openRegularFile(path, file)) {
+        qDebug() << "open file for Open File failed" << path;
         return;
     }
     const QByteArray content = file.readAll();

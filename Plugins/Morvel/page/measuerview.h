@@ -66,6 +66,8 @@ public:
     void InsufficientStorageSpace();
     // The host could not write the downloaded rows: the download counts as cut short.
     void storageWriteFailed(const QString& fault);
+    // "recordsLost": why records of the download were lost in the transfer; cut short as well.
+    void recordsLost(const QString& reason);
     void TransmissionInfo(QString text);
     void instructionsOpenFail();
 

@@ -6,8 +6,13 @@
 #include "wavfile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <array>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace OpenFileRoutes {
 
@@ -79,13 +84,31 @@ bool isStoredFile(const QByteArray& content)
     return false;
 }
 
+bool openRegularFile(const QString& path, QFile& file)
+{
+    // The name is looked at first, so no device is opened; what is opened is checked again, in
+    // case the name was replaced in between. O_NONBLOCK keeps a pipe's open from waiting.
+    if (!QFileInfo(path).isFile())
+        return false;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
 bool isReadableRecording(const QString& path)
 {
     // Only WAV headers are read here; other kinds are left to the player.
     if (!path.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive))
         return true;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openRegularFile(path, file))
         return false;
     WavLayout layout;
     QString reason;

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QFile;
+
 namespace OpenFileRoutes {
 
 // How the page learns the language of a file it hands on.
@@ -28,6 +30,10 @@ Route routeFor(const QString& fileName);
 // A stored measurement or instant-data file: first line "KVRFILE 1" and at least one value in its
 // [Data] or [Samples] section. Empty, cut and foreign files are not.
 bool isStoredFile(const QByteArray& content);
+
+// Opens path for reading only when it is a regular file (a link to one included). A folder, a
+// named pipe or a device is refused without waiting for a writer or touching the device.
+bool openRegularFile(const QString& path, QFile& file);
 
 // False for a WAV recording whose header the player cannot read (other kinds are not checked).
 bool isReadableRecording(const QString& path);

@@ -25,8 +25,16 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const QString kModel = QStringLiteral("LX-48C");
@@ -45,6 +53,45 @@ QByteArray pcmWav()
     QByteArray bytes("RIFF\x28\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0data\x04\0\0\0", 44);
     return bytes + QByteArray("\x01\0\xff\xff", 4);
 }
+
+// Opens the pipe for writing after a while, which wakes a reader stuck opening it: a page that
+// blocks on the pipe again fails the test instead of hanging it.
+class PipeWatchdog
+{
+public:
+    explicit PipeWatchdog(const QString& path)
+        : m_thread([this, name = QFile::encodeName(path)] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (m_wake.wait_for(lock, std::chrono::seconds(5), [this] { return m_done; }))
+                return;
+            m_fired = true;
+            const int fd = ::open(name.constData(), O_RDWR | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        })
+    {
+    }
+    ~PipeWatchdog() { finish(); }
+    // True when it had to wake a reader.
+    bool finish()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_fired;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    bool m_fired = false;
+    std::thread m_thread;
+};
 }
 Q_DECLARE_METATYPE(PageAction)
 
@@ -82,6 +129,8 @@ private slots:
     void openFileRouting();
     void openFileChecks_data();
     void openFileChecks();
+    void openFileRefusesWhatIsNoFile_data();
+    void openFileRefusesWhatIsNoFile();
     void exportThroughTheSaveDialog_data();
     void exportThroughTheSaveDialog();
     void languageSwitchFlipsTreeAndBar();
@@ -614,6 +663,14 @@ void tst_MorvelPage::downloadEnd_data()
                                << stopped + "磁盘已满，数据无法写入数据库。\r\n3 条记录未能保存。";
     QTest::newRow("database refused the write") << QStringList{ "finish", "refused" } << 101 << interrupted
                                                 << stopped + "数据库拒绝写入数据。\r\n101 条记录未能保存。";
+    QTest::newRow("answers damaged") << QStringList{ "finish", "lost:damaged" } << 30 << interrupted
+                                     << stopped + "仪器传来的数据已损坏。\r\n30 条记录未能保存。";
+    QTest::newRow("work folder full") << QStringList{ "finish", "lost:workFolderFull;/w/a;b/tempFile" } << 24
+                                      << interrupted << stopped + "工作文件夹已满：/w/a;b/tempFile\r\n24 条记录未能保存。";
+    QTest::newRow("work folder unwritable") << QStringList{ "finish", "lost:workFolderUnwritable;/w/tempFile" } << 2
+                                            << interrupted << stopped + "无法写入工作文件夹：/w/tempFile\r\n2 条记录未能保存。";
+    QTest::newRow("nothing stored") << QStringList{ "finish", "lost:noneStored" } << 5 << interrupted
+                                    << stopped + "仪器发送的记录均未能保存。\r\n5 条记录未能保存。";
     // KVR8870 with nothing stored: "0" and then the end; the empty notice stays.
     QTest::newRow("empty instrument") << QStringList{ "empty", "finish" } << 0 << "操作提示" << "设备数据为空！";
 }
@@ -637,6 +694,8 @@ void tst_MorvelPage::downloadEnd()
             m_page->setDeviceDisconnection();
         else if (report == QLatin1String("timeout"))
             m_page->setReplayTimeout();
+        else if (report.startsWith(QLatin1String("lost:")))
+            m_page->recordsLost(report.mid(5));
         else
             m_page->storageWriteFailed(report);
     }
@@ -879,6 +938,41 @@ void tst_MorvelPage::openFileChecks()
     child<QPushButton>("btn_openFile")->click();
     QVERIFY(noticeShown());
     QCOMPARE(noticeText(), notice);
+    QCOMPARE(shownPageKey(), before);
+}
+
+void tst_MorvelPage::openFileRefusesWhatIsNoFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("named pipe") << "pipe" << "x.KVR";
+    QTest::newRow("named pipe named as a recording") << "pipe" << "x.wav";
+    QTest::newRow("link to a named pipe") << "link" << "Statistics_0001.KVR";
+    QTest::newRow("folder") << "folder" << "stat_0001.KVR";
+}
+
+void tst_MorvelPage::openFileRefusesWhatIsNoFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+
+    const QString path = m_dir.filePath(QStringLiteral("%1/%2").arg(QTest::currentDataTag(), name));
+    const QString pipe = kind == QLatin1String("link") ? path + QStringLiteral(".pipe") : path;
+    QVERIFY(QDir(m_dir.path()).mkpath(kind == QLatin1String("folder") ? path : QFileInfo(path).path()));
+    if (kind != QLatin1String("folder"))
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    if (kind == QLatin1String("link"))
+        QVERIFY(QFile::link(pipe, path));
+    m_tree.click(0, "总值数据");
+    const QString before = shownPageKey();
+    m_dialogs.answer = path;
+
+    PipeWatchdog watchdog(pipe);
+    child<QPushButton>("btn_openFile")->click();
+    QVERIFY2(!watchdog.finish(), "the page waited on the pipe");
+    QVERIFY(noticeShown());
+    QCOMPARE(noticeText(), QStringLiteral("只能打开普通文件：所选项是文件夹或特殊文件。"));
     QCOMPARE(shownPageKey(), before);
 }
 
