@@ -22,7 +22,7 @@ DatabaseSchema::Shape shapeOf(const QString& path, QString* detail)
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(CDataBase::BusyWaitMs));
         if (db.open())
-            shape = DatabaseSchema::inspect(db, detail);
+            shape = DatabaseSchema::examine(db, detail);
         else if (detail)
             *detail = db.lastError().text();
         db.close();

@@ -192,7 +192,7 @@ const QList<DatabaseSchema::ModelSeed>& DatabaseSchema::modelSeeds()
     return seeds;
 }
 
-DatabaseSchema::Shape DatabaseSchema::inspect(QSqlDatabase& db, QString* error)
+DatabaseSchema::Shape DatabaseSchema::examine(QSqlDatabase& db, QString* error)
 {
     QSqlQuery query(db);
     const auto failed = [&query, error]() {
@@ -244,7 +244,7 @@ DatabaseSchema::Shape DatabaseSchema::inspect(QSqlDatabase& db, QString* error)
 bool DatabaseSchema::apply(QSqlDatabase& db, QString* error)
 {
     // Most starts find everything in place: no write lock, so a lock held elsewhere costs nothing.
-    if (inspect(db) == Shape::Complete)
+    if (examine(db) == Shape::Complete)
         return true;
     QSqlQuery query(db);
     // IMMEDIATE takes the write lock at once, so two connections starting together queue on the

@@ -50,7 +50,7 @@ public:
         Unreadable,  // not a database, or damaged
         InUse,       // another program's lock kept it from being read
     };
-    static Shape inspect(QSqlDatabase& db, QString* error = nullptr);
+    static Shape examine(QSqlDatabase& db, QString* error = nullptr);
 
     // Creates the missing tables and seed rows in one transaction; false (and nothing changed) on
     // error. A complete database is left as it is without taking the write lock.
