@@ -109,8 +109,8 @@ void DownloadBatchWriter::noteOutcome(int rows, const CDataBase::BatchOutcome& o
     if (m_writeFault == CDataBase::WriteFault::None)
         m_writeFault = outcome.fault == CDataBase::WriteFault::None ? CDataBase::WriteFault::Refused
                                                                    : outcome.fault;
-    qWarning() << "DownloadBatchWriter:" << lost << "rows not stored"
-               << (m_writeFault == CDataBase::WriteFault::DiskFull ? "(disk full)" : "(write refused)");
+    qWarning().noquote() << "DownloadBatchWriter:" << lost << "rows not stored ("
+                         << CDataBase::faultName(m_writeFault) << ")";
 }
 
 void DownloadBatchWriter::writeTotalDataToDB()
@@ -175,13 +175,14 @@ void DownloadBatchWriter::clearMeasureLists()
     m_otherDataMapList.clear();
 }
 
-void DownloadBatchWriter::clearDataBaseTable(const QString& tableName)
+CDataBase::WriteFault DownloadBatchWriter::clearDataBaseTable(const QString& tableName)
 {
     const QString sql = SqlStatements::deleteAllRowsOf(tableName);
     if (sql.isEmpty()) {
         qWarning() << "DownloadBatchWriter::clearDataBaseTable: refused to clear" << tableName;
-        return;
+        return CDataBase::WriteFault::None;
     }
-    if (m_pDB)
-        m_pDB->ExecuteSql(sql);
+    if (!m_pDB || m_pDB->ExecuteSql(sql))
+        return CDataBase::WriteFault::None;
+    return m_pDB->lastFault();
 }

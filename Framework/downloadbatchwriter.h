@@ -61,8 +61,9 @@ public:
     void clearMeasureLists();
 
     // Deletes every row of "measureData", "instantTime", "soundRecord" or "correctInfo";
-    // any other name does nothing.
-    void clearDataBaseTable(const QString& tableName);
+    // any other name does nothing. Answers why the rows could not be deleted (None: they were,
+    // or there is no database to clear).
+    CDataBase::WriteFault clearDataBaseTable(const QString& tableName);
 
     const RowList& totalDataMapList() const { return m_totalDataMapList; }
     const RowList& statDataMapList() const { return m_statDataMapList; }

@@ -2,7 +2,10 @@
 
 #include "applicationtranslator.h"
 #include "appsettings.h"
+#include "cdatabase.h"
+#include "databasefilecheck.h"
 #include "datafolder.h"
+#include "iview.h"
 #include "debugoutput.h"
 #include "module.h"
 #include "programonly.h"
@@ -67,6 +70,24 @@ void installFont()
     qDebug() << "设置全局字体" << families.first();
 }
 
+// A damaged database is set aside before anything opens it; empty when the file is usable.
+QString databaseNotice(const DatabaseFileCheck::Result& check)
+{
+    switch (check.verdict) {
+    case DatabaseFileCheck::Verdict::Usable:
+        return QString();
+    case DatabaseFileCheck::Verdict::SetAside:
+        return QCoreApplication::translate("qMain", "数据库文件 %1 已损坏或不是本程序的数据库，已将其移到 %2。"
+                                                    "程序将使用新的数据库和默认设置启动。")
+            .arg(check.file, check.setAsideAs);
+    case DatabaseFileCheck::Verdict::Unusable:
+        break;
+    }
+    return QCoreApplication::translate("qMain", "数据库文件 %1 已损坏或不是本程序的数据库，且无法将其移开。"
+                                                "请移走该文件后重新启动程序。")
+        .arg(check.file);
+}
+
 } // namespace
 
 int qMain(int argc, char** argv)
@@ -98,6 +119,17 @@ int qMain(int argc, char** argv)
     installLanguage();
     app.setStyleSheet(QStringLiteral("file:///:/qss/assets/normal.qss"));
 
+    const DatabaseFileCheck::Result databaseCheck = DatabaseFileCheck::prepare(CDataBase::databaseFilePath());
+    const QString databaseText = databaseNotice(databaseCheck);
+    if (!databaseText.isEmpty())
+        qWarning().noquote() << databaseText << "--" << databaseCheck.detail;
+    if (databaseCheck.verdict == DatabaseFileCheck::Verdict::Unusable) {
+        // Its settings cannot be read: the program does not run as if they were there.
+        RTMessageBox box(TOTAST_WARNING, databaseText);
+        box.exec();
+        return 1;
+    }
+
     int exitCode = 0;
     {
         StartForm startForm;
@@ -113,6 +145,13 @@ int qMain(int argc, char** argv)
 
         winMain::getInstance()->Show();
         startForm.hide();
+        if (!databaseText.isEmpty()) {
+            auto* notice = new RTMessageBox(TOTAST_WARNING, databaseText);
+            // Over the window and gone with it: an unread notice never keeps the program running.
+            notice->setParent(winMain::getInstance().data(), notice->windowFlags());
+            notice->setAttribute(Qt::WA_DeleteOnClose);
+            notice->show();
+        }
         exitCode = app.exec();
     }
     // The window goes before the application object.

@@ -49,11 +49,25 @@ bool MeasurementDownload::sendRequestAndWait(const QByteArray& command, bool asD
     return m_parts.link->waitForReply(0);
 }
 
-void MeasurementDownload::clearTables()
+bool MeasurementDownload::clearTables()
 {
-    m_parts.writer->clearDataBaseTable(QStringLiteral("measureData"));
-    m_parts.writer->clearDataBaseTable(QStringLiteral("instantTime"));
-    m_parts.writer->clearDataBaseTable(QStringLiteral("soundRecord"));
+    return clearTable(QStringLiteral("measureData")) && clearTable(QStringLiteral("instantTime"))
+           && clearTable(QStringLiteral("soundRecord"));
+}
+
+bool MeasurementDownload::clearTable(const QString& table)
+{
+    const CDataBase::WriteFault fault = m_parts.writer->clearDataBaseTable(table);
+    if (fault == CDataBase::WriteFault::None)
+        return true;
+    const QString reason = CDataBase::faultName(fault);
+    qWarning().noquote() << "download not started: table" << table << "could not be cleared (" << reason << ")";
+    if (m_parts.logger)
+        m_parts.logger->LoggerWrite(LevelError, QStringLiteral("download not started: %1 could not be cleared (%2)")
+                                                    .arg(table, reason));
+    endWithoutRecords(Outcome::NotCleared);
+    m_host.downloadStorageFailed(reason);
+    return false;
 }
 
 void MeasurementDownload::armWatchdog()
@@ -132,11 +146,9 @@ void MeasurementDownload::finish(Outcome outcome)
     const CDataBase::WriteFault fault = m_parts.writer->writeFault();
     if (fault != CDataBase::WriteFault::None) {
         if (m_parts.logger)
-            m_parts.logger->LoggerWrite(LevelError, fault == CDataBase::WriteFault::DiskFull
-                                                        ? QStringLiteral("download: the disk is full")
-                                                        : QStringLiteral("download: the database refused the write"));
-        m_host.downloadStorageFailed(fault == CDataBase::WriteFault::DiskFull ? QStringLiteral("diskFull")
-                                                                              : QStringLiteral("refused"));
+            m_parts.logger->LoggerWrite(LevelError, QStringLiteral("download: records not stored (%1)")
+                                                        .arg(CDataBase::faultName(fault)));
+        m_host.downloadStorageFailed(CDataBase::faultName(fault));
     } else {
         tellLostRecords(outcome, notStored);
     }
@@ -221,9 +233,10 @@ void MeasurementDownload::readKvr7730()
         m_host.waitForReplayTimeout();
         return;
     }
+    if (!clearTables())
+        return;
     m_state = State::Receiving;
     m_host.startToReadMeasureData(16);
-    clearTables();
     m_cancelAsked = false;
     m_host.emptyKVR7730Records();
     for (int i = 1; i <= 16; ++i) {
@@ -249,7 +262,8 @@ void MeasurementDownload::readKvr7730()
 
 void MeasurementDownload::readKvr8870()
 {
-    m_parts.writer->clearDataBaseTable(QStringLiteral("measureData"));
+    if (!clearTable(QStringLiteral("measureData")))
+        return;
     m_cancelAsked = false;
     if (!sendRequestAndWait(KVR8870Protocal::askAuthInfoCmd(number()))) {
         qDebug() << "8870读取授权信息指令 数据回复超时";
@@ -269,8 +283,8 @@ void MeasurementDownload::folderCount(int folders)
 {
     m_parts.link->replyArrived();
     m_expected = folders;
-    if (folders > 0)
-        clearTables();
+    if (folders > 0 && !clearTables())
+        return;
     m_parts.writer->clearAllLists();
     if (m_state == State::Listing)
         m_state = State::Receiving;
@@ -348,7 +362,8 @@ void MeasurementDownload::readFileGroup(DeviceGroup group)
 {
     // All three tables: a second download would otherwise list every instant-data file and
     // recording twice.
-    clearTables();
+    if (!clearTables())
+        return;
     m_cancelAsked = false;
     const bool is7740 = group == DeviceGroup::KVR7740;
     const QByteArray auth = is7740 ? KVR7740Protocal::askAuthInfoCmd(number())

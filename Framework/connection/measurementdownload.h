@@ -24,9 +24,10 @@ public:
     virtual void haveReadMeasureData(int count) = 0;
     virtual void haveReadMeasureData(QString folderAndKind) = 0;
     // The end: the records that could not be stored (0: all were), then the storage fault that
-    // refused a write ("diskFull" or "refused") if one did, else why records were lost in the
-    // transfer ("damaged", "workFolderFull;<folder>", "workFolderUnwritable;<folder>", or
-    // "noneStored" for a complete download that stored none of them) if any were.
+    // refused a write ("diskFull", "locked", "readOnly" or "refused") if one did, else why records
+    // were lost in the transfer ("damaged", "workFolderFull;<folder>", "workFolderUnwritable;<folder>",
+    // or "noneStored" for a complete download that stored none of them) if any were. A download
+    // whose tables could not be cleared tells only the fault: it asked the instrument for nothing.
     virtual void downloadEnded(int notStored) = 0;
     virtual void downloadStorageFailed(const QString& reason) = 0;
     virtual void downloadRecordsLost(const QString& reason) = 0;
@@ -44,6 +45,7 @@ public:
 //   Idle / Ended --start()--> Listing --count or first folder--> Receiving
 //   Listing / Receiving --last record, cancel, silence, link end--> Ending --rows stored--> Ended
 //   Listing / Receiving --no reply to a request--> Ended (the page hears the time-out instead)
+//   Listing --the tables cannot be cleared--> Ended (the page hears the storage fault instead)
 // Every download ends once, with one outcome, however many of those paths reach the end.
 class MeasurementDownload : public QObject
 {
@@ -56,7 +58,7 @@ public:
         Ending,     // what arrived goes to the database
         Ended,      // the outcome was told
     };
-    enum class Outcome { None, Complete, Cancelled, NoReply, TransferSilent, LinkLost };
+    enum class Outcome { None, Complete, Cancelled, NoReply, TransferSilent, LinkLost, NotCleared };
 
     struct Parts
     {
@@ -122,7 +124,10 @@ private:
     bool storeRecord(const QMap<QVariant, QVariant>& dataMap, int dataType);
     // After the end: why records were lost in the transfer, logged and told to the page.
     void tellLostRecords(Outcome outcome, int notStored);
-    void clearTables();
+    // False (and the download ended) when a table kept its rows: records of the earlier download
+    // would be listed as this one's.
+    bool clearTables();
+    bool clearTable(const QString& table);
     void armWatchdog();
     bool sendRequest(const QByteArray& command, bool asData = false, bool expectReply = true);
     bool sendRequestAndWait(const QByteArray& command, bool asData = false);

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>qMain</name>
+    <message>
+        <source>数据库文件 %1 已损坏或不是本程序的数据库，已将其移到 %2。程序将使用新的数据库和默认设置启动。</source>
+        <translation>数据库文件 %1 已损坏或不是本程序的数据库，已将其移到 %2。程序将使用新的数据库和默认设置启动。</translation>
+    </message>
+    <message>
+        <source>数据库文件 %1 已损坏或不是本程序的数据库，且无法将其移开。请移走该文件后重新启动程序。</source>
+        <translation>数据库文件 %1 已损坏或不是本程序的数据库，且无法将其移开。请移走该文件后重新启动程序。</translation>
+    </message>
+</context>
+<context>
     <name>StartForm</name>
     <message>
         <source>Form</source>

@@ -11,14 +11,45 @@
 #include <QSqlError>
 #include <QThread>
 
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <limits>
+
 Q_LOGGING_CATEGORY(lcDataBase, "velmora.database")
 
 namespace {
 
 constexpr char DriverName[] = "QSQLITE";
 constexpr char DefaultFileName[] = "velmora.db";
-// Long enough for a batch of another connection to finish; a write then waits instead of failing.
-constexpr char ConnectOptions[] = "QSQLITE_BUSY_TIMEOUT=10000";
+// Replaced by waitWhileBusy() once the connection is open; kept for a handle Qt would not give.
+constexpr char ConnectOptions[] = "QSQLITE_BUSY_TIMEOUT=1000";
+constexpr int BusyStepMs = 20;
+
+qint64 steadyMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// When a wait for the write lock last ran out, on any connection.
+std::atomic<qint64> lastBusyGiveUp{std::numeric_limits<qint64>::min() / 2};
+
+// SQLite's busy handler: attempt counts the retries of one statement.
+int waitWhileBusy(void*, int attempt)
+{
+    const qint64 now = steadyMs();
+    if (attempt == 0 && now - lastBusyGiveUp.load() < CDataBase::BusyQuietMs)
+        return 0;
+    if (attempt * BusyStepMs >= CDataBase::BusyWaitMs) {
+        lastBusyGiveUp.store(now);
+        return 0;
+    }
+    sqlite3_sleep(BusyStepMs);
+    return 1;
+}
 
 // Holders per Qt connection name; guarded by connectionsMutex().
 QHash<QString, int>& holderCounts()
@@ -101,6 +132,8 @@ CDataBase::CDataBase(QString connName)
                                         << m_sqlConn.lastError().text();
         return;
     }
+    if (sqlite3* handle = SqliteBatch::handleOf(m_sqlConn))
+        sqlite3_busy_handler(handle, waitWhileBusy, nullptr);
     configure(m_sqlConn);
     QString error;
     if (!DatabaseSchema::apply(m_sqlConn, &error))
@@ -131,8 +164,11 @@ bool CDataBase::ExecuteSql(const QString& sql, const QMap<QVariant, QVariant>& b
 {
     if (rowsAffected)
         *rowsAffected = 0;
-    if (!isUsable(m_sqlConn, sql))
+    m_lastFault = WriteFault::None;
+    if (!isUsable(m_sqlConn, sql)) {
+        m_lastFault = WriteFault::Refused;
         return false;
+    }
     QSqlQuery query(m_sqlConn);
     if (prepareAndRun(query, NamedStatement(sql), binds)) {
         if (rowsAffected)
@@ -140,7 +176,14 @@ bool CDataBase::ExecuteSql(const QString& sql, const QMap<QVariant, QVariant>& b
         return true;
     }
     logFailure(query, sql);
+    noteFailure(query);
     return false;
+}
+
+CDataBase::WriteFault CDataBase::noteFailure(const QSqlQuery& query)
+{
+    m_lastFault = faultOf(query.lastError().nativeErrorCode().toInt());
+    return m_lastFault;
 }
 
 bool CDataBase::ExecuteSqls(const QString& sql, const QList<QMap<QVariant, QVariant>>* rows,
@@ -155,16 +198,22 @@ bool CDataBase::ExecuteSqls(const QString& sql, const QList<QMap<QVariant, QVari
         result.fault = WriteFault::Refused;
         return false;
     }
-    const auto noteFault = [&result](int code) {
+    const auto noteFault = [this, &result](int code) {
         if (result.fault == WriteFault::None)
-            result.fault = faultOfResultCode(code);
+            result.fault = faultOf(code);
     };
     const auto codeOf = [](const QSqlQuery& query) { return query.lastError().nativeErrorCode().toInt(); };
 
     QSqlQuery transaction(m_sqlConn);
     const bool inTransaction = transaction.exec(QStringLiteral("BEGIN IMMEDIATE"));
-    if (!inTransaction)
+    if (!inTransaction) {
         logFailure(transaction, QStringLiteral("BEGIN IMMEDIATE"));
+        // Row by row outside a transaction each row would wait for the same lock again.
+        if (faultOf(codeOf(transaction)) == WriteFault::Locked) {
+            result.fault = WriteFault::Locked;
+            return false;
+        }
+    }
 
     const NamedStatement statement(sql);
     int failedRows = 0;
@@ -210,8 +259,45 @@ bool CDataBase::ExecuteSqls(const QString& sql, const QList<QMap<QVariant, QVari
 
 CDataBase::WriteFault CDataBase::faultOfResultCode(int sqliteResultCode)
 {
-    constexpr int SqliteFull = 13; // SQLITE_FULL; extended codes keep it in the low byte
-    return (sqliteResultCode & 0xff) == SqliteFull ? WriteFault::DiskFull : WriteFault::Refused;
+    // Extended codes keep the primary code in the low byte.
+    switch (sqliteResultCode & 0xff) {
+    case SQLITE_FULL: return WriteFault::DiskFull;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return WriteFault::Locked;
+    default: return WriteFault::Refused;
+    }
+}
+
+CDataBase::WriteFault CDataBase::faultOf(int sqliteResultCode) const
+{
+    const WriteFault fault = faultOfResultCode(sqliteResultCode);
+    sqlite3* handle = SqliteBatch::handleOf(m_sqlConn);
+    if (fault != WriteFault::Refused || !handle)
+        return fault;
+    const int primary = sqliteResultCode & 0xff;
+    // A file the user may not write is opened for reading only; other read-only refusals
+    // (PRAGMA query_only) stay refusals.
+    if (primary == SQLITE_READONLY && sqlite3_db_readonly(handle, "main") == 1)
+        return WriteFault::ReadOnly;
+    // A write the system refused for want of room (a full disk, the quota, the file size limit).
+    if (primary == SQLITE_IOERR) {
+        const int error = sqlite3_system_errno(handle);
+        if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+            return WriteFault::DiskFull;
+    }
+    return fault;
+}
+
+QString CDataBase::faultName(WriteFault fault)
+{
+    switch (fault) {
+    case WriteFault::None: return QString();
+    case WriteFault::DiskFull: return QStringLiteral("diskFull");
+    case WriteFault::Locked: return QStringLiteral("locked");
+    case WriteFault::ReadOnly: return QStringLiteral("readOnly");
+    case WriteFault::Refused: break;
+    }
+    return QStringLiteral("refused");
 }
 
 QSqlQuery CDataBase::searchData(const QString& sql, const QMap<QVariant, QVariant>& binds)

@@ -192,8 +192,60 @@ const QList<DatabaseSchema::ModelSeed>& DatabaseSchema::modelSeeds()
     return seeds;
 }
 
+DatabaseSchema::Shape DatabaseSchema::examine(QSqlDatabase& db, QString* error)
+{
+    QSqlQuery query(db);
+    const auto failed = [&query, error]() {
+        if (error)
+            *error = query.lastError().text();
+        const int code = query.lastError().nativeErrorCode().toInt() & 0xff;
+        constexpr int SqliteBusy = 5;
+        constexpr int SqliteLocked = 6;
+        return code == SqliteBusy || code == SqliteLocked ? Shape::InUse : Shape::Unreadable;
+    };
+    bool complete = true;
+    for (const Table& t : tables()) {
+        if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(t.name)))
+            return failed();
+        QStringList present;
+        while (query.next())
+            present << query.value(1).toString();
+        if (present.isEmpty()) {
+            complete = false;
+            continue;
+        }
+        for (const Column& column : t.columns) {
+            if (!present.contains(column.name, Qt::CaseInsensitive)) {
+                if (error)
+                    *error = QStringLiteral("table %1 has no column %2").arg(t.name, column.name);
+                return Shape::Foreign;
+            }
+        }
+    }
+    if (!complete)
+        return Shape::Incomplete;
+    // The settings rows are read whole: damage there would otherwise show only when they are used.
+    for (const char* settings : {"dataInfo", "transmissionInfo"}) {
+        if (!query.exec(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(settings))))
+            return failed();
+        QStringList models;
+        while (query.next())
+            models << query.value(0).toString();
+        if (query.lastError().isValid())
+            return failed();
+        for (const ModelSeed& model : modelSeeds()) {
+            if (!models.contains(model.instrumentType))
+                complete = false;
+        }
+    }
+    return complete ? Shape::Complete : Shape::Incomplete;
+}
+
 bool DatabaseSchema::apply(QSqlDatabase& db, QString* error)
 {
+    // Most starts find everything in place: no write lock, so a lock held elsewhere costs nothing.
+    if (examine(db) == Shape::Complete)
+        return true;
     QSqlQuery query(db);
     // IMMEDIATE takes the write lock at once, so two connections starting together queue on the
     // busy timeout instead of failing on a lock upgrade.

@@ -42,6 +42,17 @@ public:
     static const Table* table(const QString& name);
     static const QList<ModelSeed>& modelSeeds();
 
-    // Creates the missing tables and seed rows in one transaction; false (and nothing changed) on error.
+    // What a database holds of the tables and seed rows, read without taking the write lock.
+    enum class Shape {
+        Complete,    // every table with its columns, every model's rows
+        Incomplete,  // tables or seed rows missing; apply() adds them
+        Foreign,     // a table of this name with other columns: not this program's database
+        Unreadable,  // not a database, or damaged
+        InUse,       // another program's lock kept it from being read
+    };
+    static Shape examine(QSqlDatabase& db, QString* error = nullptr);
+
+    // Creates the missing tables and seed rows in one transaction; false (and nothing changed) on
+    // error. A complete database is left as it is without taking the write lock.
     static bool apply(QSqlDatabase& db, QString* error = nullptr);
 };

@@ -1,17 +1,25 @@
 #include "appsettings.h"
 #include "cdatabase.h"
+#include "databasefilecheck.h"
 #include "databaseschema.h"
 #include "namedstatement.h"
 #include "sqlstatements.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using Row = QMap<QVariant, QVariant>;
+Q_DECLARE_METATYPE(CDataBase::WriteFault)
 
 namespace {
 
@@ -72,6 +80,11 @@ private slots:
     void holdersOfOneNameShareAndCloseLast();
     void otherThreadGetsItsOwnConnection();
     void settingsDefaultsAndWrites();
+    void damagedFileIsSetAside_data();
+    void damagedFileIsSetAside();
+    // Last: a lock that runs out makes the next moment's waits give up at once.
+    void refusalsNameTheirReason_data();
+    void refusalsNameTheirReason();
 
 private:
     QTemporaryDir m_dir;
@@ -487,6 +500,154 @@ void TestCDataBase::settingsDefaultsAndWrites()
     QCOMPARE(AppSettings::serverPort(), 8080);
 
     QVERIFY(QDir::setCurrent(previous));
+}
+
+void TestCDataBase::damagedFileIsSetAside_data()
+{
+    QTest::addColumn<QString>("file");  // what lies at the database's place
+    QTest::addColumn<bool>("setAside");
+    QTest::newRow("random bytes") << "random" << true;
+    QTest::newRow("tables of another shape") << "foreign" << true;
+    QTest::newRow("this program's database") << "sound" << false;
+    QTest::newRow("no file yet") << "none" << false;
+}
+
+void TestCDataBase::damagedFileIsSetAside()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, setAside);
+    const QString path = CDataBase::databaseFilePath();
+    QByteArray before;
+    if (file == QLatin1String("random")) {
+        before.resize(20 * 1024);
+        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(before.data()), before.size() / 4);
+        QFile damaged(path);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(before);
+    } else if (file == QLatin1String("foreign")) {
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
+            other.setDatabaseName(path);
+            QVERIFY(other.open());
+            QSqlQuery create(other);
+            QVERIFY(create.exec(QStringLiteral("CREATE TABLE transmissionInfo(port TEXT, speed INTEGER)")));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+    } else if (file == QLatin1String("sound")) {
+        CDataBase db(QStringLiteral("sqlConn_sound"));
+        QVERIFY(db.ExecuteSql(QStringLiteral("UPDATE transmissionInfo SET comNum=7 WHERE instrumentType='LX-48C'")));
+    }
+
+    const DatabaseFileCheck::Result check = DatabaseFileCheck::prepare(path);
+    QCOMPARE(check.file, QFileInfo(path).absoluteFilePath());
+    CDataBase db(QStringLiteral("sqlConn_afterCheck"));
+    QSqlQuery lx48c = db.searchData(QStringLiteral("select comNum from transmissionInfo where instrumentType='LX-48C'"), {});
+    QVERIFY(lx48c.next());
+    if (!setAside) {
+        QCOMPARE(check.verdict, DatabaseFileCheck::Verdict::Usable);
+        QVERIFY(check.setAsideAs.isEmpty());
+        QCOMPARE(lx48c.value(0).toInt(), file == QLatin1String("sound") ? 7 : 1);
+        return;
+    }
+    // The damaged file lies beside the fresh one under a dated name that says what it is.
+    QCOMPARE(check.verdict, DatabaseFileCheck::Verdict::SetAside);
+    QVERIFY2(!check.detail.isEmpty(), "the log says what was wrong");
+    QCOMPARE(QFileInfo(check.setAsideAs).absolutePath(), QFileInfo(path).absolutePath());
+    QVERIFY2(QRegularExpression(QStringLiteral("^db\\d+-damaged-\\d{8}-\\d{6}\\.sqlite$"))
+                 .match(QFileInfo(check.setAsideAs).fileName()).hasMatch(),
+             qPrintable(check.setAsideAs));
+    if (!before.isEmpty()) {
+        QFile kept(check.setAsideAs);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), before);
+    }
+    // The fresh database holds every table and the default settings of every model.
+    QCOMPARE(lx48c.value(0).toInt(), 1);
+    QCOMPARE(rowCount(db, "transmissionInfo"), DatabaseSchema::modelSeeds().size());
+    QCOMPARE(rowCount(db, "dataInfo"), DatabaseSchema::modelSeeds().size());
+    QCOMPARE(rowCount(db, "measureData"), 0);
+}
+
+void TestCDataBase::refusalsNameTheirReason_data()
+{
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<CDataBase::WriteFault>("fault");
+    QTest::newRow("write lock held by another program") << "locked" << CDataBase::WriteFault::Locked;
+    QTest::newRow("file opened for reading only") << "readOnly" << CDataBase::WriteFault::ReadOnly;
+    QTest::newRow("no room for the file to grow") << "full" << CDataBase::WriteFault::DiskFull;
+    QTest::newRow("writes switched off") << "queryOnly" << CDataBase::WriteFault::Refused;
+}
+
+// The clearing and a batch say why they stored nothing, and a held lock is waited for briefly:
+// the batch after a wait that ran out gives up at once and never retries row by row.
+void TestCDataBase::refusalsNameTheirReason()
+{
+    QFETCH(QString, condition);
+    QFETCH(CDataBase::WriteFault, fault);
+    const QString name = QStringLiteral("sqlConn_refusal");
+    CDataBase db(name);
+    const QList<Row> stored{Row{{":id_s", 1}}, Row{{":id_s", 2}}};
+    QVERIFY(db.ExecuteSqls(SqlStatements::insertSoundRecord(), &stored));
+    const QList<Row> more{Row{{":id_s", 3}}, Row{{":id_s", 4}}, Row{{":id_s", 5}}};
+    const QString clear = SqlStatements::deleteAllRowsOf(QStringLiteral("soundRecord"));
+
+    QSqlDatabase holder;
+    QSqlDatabase own = QSqlDatabase::database(name, false);
+    rlimit sizeLimit{};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &sizeLimit) == 0);
+    const rlimit unlimited = sizeLimit;
+    if (condition == QLatin1String("locked")) {
+        // Another program's connection in the middle of a write transaction.
+        holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("otherProgram"));
+        holder.setDatabaseName(CDataBase::databaseFilePath());
+        QVERIFY(holder.open());
+        QVERIFY(QSqlQuery(holder).exec(QStringLiteral("BEGIN IMMEDIATE")));
+    } else if (condition == QLatin1String("readOnly")) {
+        // As a file the user may not write is opened, whoever runs the test.
+        own.close();
+        own.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        QVERIFY(own.open());
+    } else if (condition == QLatin1String("full")) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        sizeLimit.rlim_cur = 0;
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &sizeLimit) == 0);
+    } else {
+        QVERIFY(db.ExecuteSql(QStringLiteral("PRAGMA query_only=1")));
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    const bool cleared = db.ExecuteSql(clear);
+    const CDataBase::WriteFault clearFault = db.lastFault();
+    CDataBase::BatchOutcome outcome;
+    const bool written = db.ExecuteSqls(SqlStatements::insertSoundRecord(), &more, &outcome);
+    const qint64 waited = clock.elapsed();
+
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    if (holder.isOpen()) {
+        QSqlQuery(holder).exec(QStringLiteral("ROLLBACK"));
+        holder.close();
+    }
+    holder = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("otherProgram"));
+    if (condition == QLatin1String("readOnly")) {
+        own.close();
+        own.setConnectOptions(QString());
+        QVERIFY(own.open());
+    }
+    db.ExecuteSql(QStringLiteral("PRAGMA query_only=0"));
+
+    QVERIFY(!cleared);
+    QCOMPARE(clearFault, fault);
+    QVERIFY(!written);
+    QCOMPARE(outcome.written, 0);
+    QCOMPARE(outcome.fault, fault);
+    QVERIFY(!CDataBase::faultName(fault).isEmpty());
+    // One wait in all, not one per statement or per row.
+    QVERIFY2(waited < CDataBase::BusyWaitMs + 1500, qPrintable(QString::number(waited)));
+    // Nothing was deleted, and no row went in one by one after the batch failed.
+    QCOMPARE(rowCount(db, "soundRecord"), 2);
 }
 
 QTEST_GUILESS_MAIN(TestCDataBase)

@@ -7,8 +7,10 @@
 #include "connection/receivedfilename.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QSqlDatabase>
 #include <QThread>
 #include <QTimer>
 
@@ -51,6 +53,7 @@ private slots:
     void recordsNotStoredAreCounted_data();
     void recordsNotStoredAreCounted();
     void refusedWritesEndTheDownloadWithTheReason();
+    void lockedDatabaseStartsNoDownload();
     void cancelMidDownloadKeepsWhatArrived_data();
     void cancelMidDownloadKeepsWhatArrived();
     void linkLossMidDownloadKeepsWhatArrived();
@@ -274,8 +277,10 @@ void TestConnectionSerial::refusedWritesEndTheDownloadWithTheReason()
     {
         // The window's own connection (same name, same thread) refuses every write.
         CDataBase windowConnection(QStringLiteral("sqlConn_winMain"));
-        QVERIFY(windowConnection.ExecuteSql(QStringLiteral("PRAGMA query_only=1")));
         ProgramUnderTest::send(kMeasure, QStringLiteral("readData"), kModel + QStringLiteral(";readData"));
+        // After the clearing: tables that cannot be cleared start no download at all.
+        QVERIFY(m_program.waitFor(mark, QStringLiteral("startToReadMeasureData"), 60000));
+        QVERIFY(windowConnection.ExecuteSql(QStringLiteral("PRAGMA query_only=1")));
         const bool finished = m_program.waitFor(mark, QStringLiteral("finishReadMeasureData"), 60000);
         QVERIFY(windowConnection.ExecuteSql(QStringLiteral("PRAGMA query_only=0")));
         QVERIFY(finished);
@@ -287,6 +292,62 @@ void TestConnectionSerial::refusedWritesEndTheDownloadWithTheReason()
     QCOMPARE(m_program.messagesSince(mark, QStringLiteral("storageWriteFailed")).first().context,
              QStringLiteral("refused"));
     QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("measureData")), storedBefore);
+}
+
+// Another program holds the database's write lock when the download is asked for: the window
+// keeps running, nothing is asked of the instrument, the page hears why, and the earlier
+// download's records are neither cleared nor joined by a second copy.
+void TestConnectionSerial::lockedDatabaseStartsNoDownload()
+{
+    startInstrument();
+    chooseAndConnect();
+    qint64 mark = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("readData"), kModel + QStringLiteral(";readData"));
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("finishReadMeasureData"), 60000));
+    QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("measureData")), m_counts.records);
+
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("otherProgram"));
+        other.setDatabaseName(m_program.workPath(QStringLiteral("velmora.db")));
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN IMMEDIATE")));
+
+        QElapsedTimer sinceTick;
+        qint64 longestGap = 0;
+        int ticks = 0;
+        QTimer tick;
+        tick.setInterval(50);
+        connect(&tick, &QTimer::timeout, this, [&] {
+            longestGap = std::max(longestGap, sinceTick.restart());
+            ++ticks;
+        });
+        sinceTick.start();
+        tick.start();
+        mark = m_program.mark();
+        ProgramUnderTest::send(kMeasure, QStringLiteral("readData"), kModel + QStringLiteral(";readData"));
+        const int ticksBefore = ticks;
+        QVERIFY(m_program.waitFor(mark, QStringLiteral("storageWriteFailed"), 15000));
+        QTRY_VERIFY(ticks > ticksBefore);
+        tick.stop();
+        QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
+        other.close();
+
+        QCOMPARE(m_program.messagesSince(mark, QStringLiteral("storageWriteFailed")).first().context,
+                 QStringLiteral("locked"));
+        QVERIFY(m_program.messagesSince(mark, QStringLiteral("startToReadMeasureData")).isEmpty());
+        QVERIFY(m_program.messagesSince(mark, QStringLiteral("finishReadMeasureData")).isEmpty());
+        QVERIFY(!m_program.window()->downloadRunning());
+        // The window waited a moment, not a statement's wait per table.
+        QVERIFY2(longestGap < 5000, qPrintable(QStringLiteral("window frozen for %1 ms").arg(longestGap)));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("otherProgram"));
+    QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("measureData")), m_counts.records);
+
+    // With the lock gone the download runs, and every record is stored once.
+    mark = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("readData"), kModel + QStringLiteral(";readData"));
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("finishReadMeasureData"), 60000));
+    QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("measureData")), m_counts.records);
 }
 
 void TestConnectionSerial::cancelMidDownloadKeepsWhatArrived_data()

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -104,6 +105,7 @@ private slots:
     void worksInTheDataFolder();
     void debugLinesGoToTheLogFile_data();
     void debugLinesGoToTheLogFile();
+    void damagedDatabaseIsSetAside();
 
 private:
     QTemporaryDir m_keys;
@@ -350,6 +352,43 @@ void TestFrameworkProcess::debugLinesGoToTheLogFile()
         if (!text.trimmed().isEmpty())
             QVERIFY2(terminal.contains(text) == shown, qPrintable(text));
     }
+}
+
+// A database file overwritten with random bytes: the program says so, keeps the file beside the
+// new one under a name that says what it is, and starts with a fresh database.
+void TestFrameworkProcess::damagedDatabaseIsSetAside()
+{
+    Program program(m_keys.path());
+    const QDir work(program.work());
+    QByteArray damaged(20 * 1024, '\0');
+    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(damaged.data()), damaged.size() / 4);
+    {
+        QFile file(work.filePath(QStringLiteral("velmora.db")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    program.start();
+    QTRY_VERIFY_WITH_TIMEOUT(program.started(), 60000);
+
+    const QStringList aside = work.entryList({ QStringLiteral("velmora-damaged-*.db") }, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    {
+        QFile kept(work.filePath(aside.first()));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), damaged);
+    }
+    // Both names are told.
+    const QString told = program.standardError();
+    QVERIFY2(told.contains(work.filePath(QStringLiteral("velmora.db"))) && told.contains(work.filePath(aside.first())),
+             qPrintable(told));
+    {
+        QFile fresh(work.filePath(QStringLiteral("velmora.db")));
+        QVERIFY(fresh.open(QIODevice::ReadOnly));
+        QCOMPARE(fresh.read(16), QByteArray("SQLite format 3", 16));
+    }
+    program.signal(SIGTERM);
+    QVERIFY(program.finish());
+    QCOMPARE(program.process().exitCode(), 0);
 }
 
 QTEST_MAIN(TestFrameworkProcess)

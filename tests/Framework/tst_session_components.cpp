@@ -15,6 +15,8 @@
 
 #include <QDir>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -104,6 +106,8 @@ const QMap<QVariant, QVariant> kNoRow;
 
 } // namespace
 
+Q_DECLARE_METATYPE(DeviceGroup)
+
 class TestSessionComponents : public QObject
 {
     Q_OBJECT
@@ -111,6 +115,8 @@ private slots:
     void cancelEndsOnce_data();
     void cancelEndsOnce();
     void unansweredAuthorisationEndsWithoutRecords();
+    void tablesThatKeepTheirRowsStartNothing_data();
+    void tablesThatKeepTheirRowsStartNothing();
     void lateAnnouncementsAskNothing();
     void lostRecordsAreToldWithTheirReason_data();
     void lostRecordsAreToldWithTheirReason();
@@ -188,6 +194,41 @@ void TestSessionComponents::unansweredAuthorisationEndsWithoutRecords()
     other.download->start(DeviceGroup::Other);
     QCOMPARE(other.download->state(), MeasurementDownload::State::Idle);
     QVERIFY(other.host.told.isEmpty());
+}
+
+void TestSessionComponents::tablesThatKeepTheirRowsStartNothing_data()
+{
+    QTest::addColumn<DeviceGroup>("group");
+    QTest::newRow("KVR7740 files") << DeviceGroup::KVR7740;
+    QTest::newRow("KVR3380 files") << DeviceGroup::KVR3380;
+    QTest::newRow("KVR8870 records") << DeviceGroup::KVR8870;
+}
+
+// Another program holds the write lock: the earlier rows cannot be cleared, so nothing is asked
+// of the instrument and the page hears why instead of an end.
+void TestSessionComponents::tablesThatKeepTheirRowsStartNothing()
+{
+    QFETCH(DeviceGroup, group);
+    Session s;
+    QVERIFY(s.db->ExecuteSql(QStringLiteral("INSERT INTO measureData(id_d) VALUES(1)")));
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("otherProgram"));
+        other.setDatabaseName(CDataBase::databaseFilePath());
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN IMMEDIATE")));
+        QSignalSpy ended(s.download.get(), &MeasurementDownload::ended);
+        s.download->start(group);
+        QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
+        other.close();
+
+        QCOMPARE(s.download->state(), MeasurementDownload::State::Ended);
+        QCOMPARE(s.download->outcome(), MeasurementDownload::Outcome::NotCleared);
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(s.host.told, QStringList{QStringLiteral("storage locked")});
+        QVERIFY(!s.link.awaitingReply());
+        QVERIFY(!s.transfer.watching());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("otherProgram"));
 }
 
 // Folder and file announcements queued before the download ended ask the instrument for

@@ -62,6 +62,30 @@
         <translation>只能打开普通文件：所选项是文件夹或特殊文件。</translation>
     </message>
     <message>
+        <source>无法清空上次读取的数据。</source>
+        <translation>无法清空上次读取的数据。</translation>
+    </message>
+    <message>
+        <source>无法清空上次读取的数据，数据读取未开始。</source>
+        <translation>无法清空上次读取的数据，数据读取未开始。</translation>
+    </message>
+    <message>
+        <source>数据库文件正被其他程序使用：%1</source>
+        <translation>数据库文件正被其他程序使用：%1</translation>
+    </message>
+    <message>
+        <source>数据库文件是只读的：%1</source>
+        <translation>数据库文件是只读的：%1</translation>
+    </message>
+    <message>
+        <source>磁盘已满，无法写入数据库文件：%1</source>
+        <translation>磁盘已满，无法写入数据库文件：%1</translation>
+    </message>
+    <message>
+        <source>数据库拒绝写入：%1</source>
+        <translation>数据库拒绝写入：%1</translation>
+    </message>
+    <message>
         <source>无法读取该录音文件：文件已损坏或不是 WAV 录音。</source>
         <translation>无法读取该录音文件：文件已损坏或不是 WAV 录音。</translation>
     </message>

@@ -265,6 +265,30 @@
         <translation>Only regular files can be opened: the selected item is a folder or a special file.</translation>
     </message>
     <message>
+        <source>无法清空上次读取的数据。</source>
+        <translation>The records of the previous download could not be cleared.</translation>
+    </message>
+    <message>
+        <source>无法清空上次读取的数据，数据读取未开始。</source>
+        <translation>The records of the previous download could not be cleared; data retrieval was not started.</translation>
+    </message>
+    <message>
+        <source>数据库文件正被其他程序使用：%1</source>
+        <translation>The database file is in use by another program: %1</translation>
+    </message>
+    <message>
+        <source>数据库文件是只读的：%1</source>
+        <translation>The database file is read-only: %1</translation>
+    </message>
+    <message>
+        <source>磁盘已满，无法写入数据库文件：%1</source>
+        <translation>The disk is full; the database file cannot be written: %1</translation>
+    </message>
+    <message>
+        <source>数据库拒绝写入：%1</source>
+        <translation>The database refused the write: %1</translation>
+    </message>
+    <message>
         <source>无法读取该录音文件：文件已损坏或不是 WAV 录音。</source>
         <translation>The recording cannot be read: the file is damaged or not a WAV recording.</translation>
     </message>

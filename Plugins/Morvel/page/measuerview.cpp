@@ -326,6 +326,15 @@ void MeasuerView::restoreCounts()
 void MeasuerView::slotClearData()
 {
     qDebug() << "数据清除响应槽函数";
+    clearPages();
+    const QString fault = clearStoredRecords();
+    if (!fault.isEmpty())
+        showNoticeStyled(type_redIconOneBtn, "操作提示",
+                         tr("无法清空上次读取的数据。") + QStringLiteral("\r\n") + databaseFaultText(fault));
+}
+
+void MeasuerView::clearPages()
+{
     for (soundRecodeView* page : m_browserPages) {
         page->clearData();
         page->clearJsonData();
@@ -346,15 +355,41 @@ void MeasuerView::slotClearData()
             break;
         }
     }
-    if (m_pDB) {
-        for (const char* table : { "measureData", "instantTime", "soundRecord" })
-            m_pDB->ExecuteSql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+}
+
+QString MeasuerView::clearStoredRecords()
+{
+    if (!m_pDB)
+        return QString();
+    for (const char* table : { "measureData", "instantTime", "soundRecord" }) {
+        // The first refusal stops the rest: each further statement would meet it again.
+        if (!m_pDB->ExecuteSql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)))) {
+            m_storedRecords = StoredRecords::LeftOver;
+            return CDataBase::faultName(m_pDB->lastFault());
+        }
     }
+    m_storedRecords = StoredRecords::Current;
+    return QString();
+}
+
+QString MeasuerView::databaseFaultText(const QString& reason) const
+{
+    const QString file = QFileInfo(CDataBase::databaseFilePath()).absoluteFilePath();
+    if (reason == QLatin1String("locked"))
+        return tr("数据库文件正被其他程序使用：%1").arg(file);
+    if (reason == QLatin1String("readOnly"))
+        return tr("数据库文件是只读的：%1").arg(file);
+    if (reason == QLatin1String("diskFull"))
+        return tr("磁盘已满，无法写入数据库文件：%1").arg(file);
+    return tr("数据库拒绝写入：%1").arg(file);
 }
 
 void MeasuerView::reloadPages()
 {
     if (m_titleName.size() != MeasureTree::TitleCount || !m_pDB)
+        return;
+    // Rows an earlier session left behind are not this download's.
+    if (m_storedRecords == StoredRecords::LeftOver)
         return;
     for (int t = 0; t < MeasureTree::TitleCount; ++t) {
         for (const QString& item : itemsOf(t)) {
@@ -440,8 +475,17 @@ void MeasuerView::InsufficientStorageSpace()
 
 void MeasuerView::storageWriteFailed(const QString& fault)
 {
-    m_download->stopped(fault == QLatin1String("diskFull") ? tr("磁盘已满，数据无法写入数据库。")
-                                                           : tr("数据库拒绝写入数据。"));
+    // A download refused at its start has shown no end: its box goes and reading is offered again.
+    hideProgress();
+    ui->btn_readData->setEnabled(true);
+    QString reason;
+    if (fault == QLatin1String("diskFull"))
+        reason = tr("磁盘已满，数据无法写入数据库。");
+    else if (fault == QLatin1String("refused"))
+        reason = tr("数据库拒绝写入数据。");
+    else
+        reason = databaseFaultText(fault);
+    m_download->stopped(reason);
 }
 
 void MeasuerView::recordsLost(const QString& reason)
@@ -568,7 +612,16 @@ void MeasuerView::slotReadData()
         ui->btn_readData->setEnabled(true);
         return;
     }
-    slotClearData();
+    clearPages();
+    const QString fault = clearStoredRecords();
+    if (!fault.isEmpty()) {
+        // A download on top of the earlier one's records would list both as this one's.
+        showNoticeStyled(type_redIconOneBtn, "操作提示",
+                         tr("无法清空上次读取的数据，数据读取未开始。") + QStringLiteral("\r\n")
+                             + databaseFaultText(fault));
+        ui->btn_readData->setEnabled(true);
+        return;
+    }
     QString model = ui->lab_insType->text();
     if (model == QLatin1String("LX803"))
         model = QStringLiteral("LX-803");

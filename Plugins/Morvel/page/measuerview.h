@@ -64,7 +64,8 @@ public:
     // The one wait for instrument files, shared by every record table and browser page.
     FileRequestWait* fileWait() const { return m_fileWait; }
     void InsufficientStorageSpace();
-    // The host could not write the downloaded rows: the download counts as cut short.
+    // The host could not write the downloaded rows, or could not clear the tables before asking
+    // for any ("diskFull", "locked", "readOnly", "refused"): the download counts as cut short.
     void storageWriteFailed(const QString& fault);
     // "recordsLost": why records of the download were lost in the transfer; cut short as well.
     void recordsLost(const QString& reason);
@@ -124,6 +125,12 @@ private:
     void showCompletionNotice(int notStored);
     void showInterruptedNotice(const QString& reason, int notStored);
     void reloadPages();
+    void clearPages();
+    // Empties the stored measurement tables; the reason word of the first table that kept its
+    // rows ("locked", "readOnly", "diskFull", "refused"), or empty when all were emptied.
+    QString clearStoredRecords();
+    // Why the database could not be written, naming its file.
+    QString databaseFaultText(const QString& reason) const;
     void setCount(int title, const QString& item, int count);
     void restoreCounts();
     void answerAsker(bool isFail, const QString& path);
@@ -145,6 +152,10 @@ private:
     QList<dataTabPage*> m_categoryPages;     // index = dataType
     QList<soundRecodeView*> m_browserPages;  // index = soundRecodeDialogType
     CDataBase* m_pDB = nullptr;
+    // What the stored measurement tables hold: rows the pages may show, or rows of an earlier
+    // session that a failed clearing left behind and that are never shown as current.
+    enum class StoredRecords { Current, LeftOver };
+    StoredRecords m_storedRecords = StoredRecords::Current;
     QStringList m_titleName;
     QStringList m_dataName;
     QStringList m_dataName1;

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -27,6 +28,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -35,6 +37,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <sys/resource.h>
 
 namespace {
 const QString kModel = QStringLiteral("LX-48C");
@@ -119,6 +123,8 @@ private slots:
     void failedConnectLeavesReadingOff();
     void downloadEnd_data();
     void downloadEnd();
+    void clearingRefusedShowsNoEarlierRecords_data();
+    void clearingRefusedShowsNoEarlierRecords();
     void fileAnswerGoesToTheAskingPage();
     void disconnectFailsTheWaitingPage();
     void answerNamingAnotherRequestIsDropped();
@@ -706,6 +712,92 @@ void tst_MorvelPage::downloadEnd()
     QCOMPARE(noticeText(), text);
     QVERIFY(!progress()->isVisible());
     QVERIFY(child<QPushButton>("btn_readData")->isEnabled());
+}
+
+void tst_MorvelPage::clearingRefusedShowsNoEarlierRecords_data()
+{
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<QString>("text");
+
+    const QString file = QFileInfo(m_dir.filePath("velmora.db")).absoluteFilePath();
+    const QString read = QStringLiteral("无法清空上次读取的数据，数据读取未开始。\r\n");
+    QTest::newRow("read: another program's lock") << "locked" << "read" << read + "数据库文件正被其他程序使用：" + file;
+    QTest::newRow("read: read-only file") << "readOnly" << "read" << read + "数据库文件是只读的：" + file;
+    QTest::newRow("read: full disk") << "full" << "read" << read + "磁盘已满，无法写入数据库文件：" + file;
+    QTest::newRow("start: another program's lock") << "locked" << "start"
+                                                   << "无法清空上次读取的数据。\r\n数据库文件正被其他程序使用：" + file;
+}
+
+// Records of an earlier session that cannot be cleared are never shown as a new download's: no
+// download starts on top of them, and the notice names the reason and the database file.
+void tst_MorvelPage::clearingRefusedShowsNoEarlierRecords()
+{
+    QFETCH(QString, condition);
+    QFETCH(QString, when);
+    QFETCH(QString, text);
+
+    QVERIFY(m_db->ExecuteSql(QStringLiteral("INSERT INTO measureData(id_d,channel,dataType) VALUES(91,1,'TolData')")));
+    connectInstrument();
+    QSqlDatabase holder;
+    QSqlDatabase pageConnection = QSqlDatabase::database(QStringLiteral("sqlConn_MeasureView"), false);
+    rlimit sizeLimit{};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &sizeLimit) == 0);
+    const rlimit unlimited = sizeLimit;
+    if (condition == QLatin1String("locked")) {
+        holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("otherProgram"));
+        holder.setDatabaseName(CDataBase::databaseFilePath());
+        QVERIFY(holder.open());
+        QVERIFY(QSqlQuery(holder).exec(QStringLiteral("BEGIN IMMEDIATE")));
+    } else if (condition == QLatin1String("readOnly")) {
+        // As a file the user may not write is opened, whoever runs the test.
+        pageConnection.close();
+        pageConnection.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        QVERIFY(pageConnection.open());
+    } else {
+        std::signal(SIGXFSZ, SIG_IGN);
+        sizeLimit.rlim_cur = 0;
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &sizeLimit) == 0);
+    }
+
+    std::unique_ptr<MeasuerView> started;
+    MeasuerView* page = m_page;
+    if (when == QLatin1String("start")) {
+        started = std::make_unique<MeasuerView>(nullptr);
+        page = started.get();
+    } else {
+        child<QPushButton>("btn_readData")->click();
+    }
+
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    if (holder.isOpen()) {
+        QSqlQuery(holder).exec(QStringLiteral("ROLLBACK"));
+        holder.close();
+    }
+    holder = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("otherProgram"));
+    if (condition == QLatin1String("readOnly")) {
+        pageConnection.close();
+        pageConnection.setConnectOptions(QString());
+        QVERIFY(pageConnection.open());
+    }
+
+    auto* notice = page->findChild<myMessageDialog*>();
+    QVERIFY(notice->isVisible());
+    QCOMPARE(notice->findChild<QLabel*>(QStringLiteral("lab_text"))->text(), text);
+    QVERIFY(!m_module.comments().contains(QStringLiteral("readData")));
+    QCOMPARE(rows("measureData"), 1);
+    // A reload (the channel changed) shows none of the rows left behind.
+    page->readMeasureDataFromDB();
+    QTest::qWait(20);
+    const QString shownCount = TreeView{ page->findChild<myTreeWidget*>() }.count(0, "总值数据");
+    QVERIFY2(shownCount != QStringLiteral("(1)"), qPrintable(shownCount));
+    QVERIFY(child<QPushButton>("btn_readData")->isEnabled());
+    QVERIFY(!progress()->isVisible());
+
+    // Once the database can be written, clearing works again.
+    child<QPushButton>("btn_clearData")->click();
+    QCOMPARE(rows("measureData"), 0);
 }
 
 // ---------------------------------------------------------------- instrument files of the pages
