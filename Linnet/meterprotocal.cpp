@@ -132,6 +132,14 @@ QByteArray MeterProtocal::askFileCmd(const QString& num, const QString& path)
                          { { QStringLiteral("path"), path } });
 }
 
+int MeterProtocal::transferNumber(const QByteArray& fileCommand)
+{
+    QJsonObject command;
+    if (!Wire::parse(Wire::payloadOf(fileCommand), command))
+        return 0;
+    return command.value(QStringLiteral("seq")).toInt();
+}
+
 bool MeterProtocal::analysisFile(const QString& path, int dataType, QString& text, QJsonObject& json,
                                  QStringList& keys)
 {
@@ -224,7 +232,7 @@ void MeterProtocal::handleFileReply(const QString& rsp, const QJsonObject& reply
             m_abandonedFile.clear();
             if (m_reportAbandoned) {
                 m_reportAbandoned = false;
-                onFileFailed(path, true);
+                onFileFailed(path, true, m_abandonedTransfer);
             }
         }
         return;
@@ -233,19 +241,23 @@ void MeterProtocal::handleFileReply(const QString& rsp, const QJsonObject& reply
     if (rsp == QLatin1String("ready")) {
         if (m_receiver->active())
             failFile(m_receiver->devicePath(), false);
+        // A transfer nobody of this link asked for carries the instrument's seq (0: unsolicited).
+        const int transfer = path == m_requestedFile ? m_requestedTransfer : reply.value(QStringLiteral("seq")).toInt();
         m_requestedFile.clear();
+        m_requestedTransfer = 0;
         m_endSent = false;
         qint64 size = 0;
         if (!wholeNumber(reply.value(QStringLiteral("size")), kLargestFileSize, size)) {
             log(LevelWarning, QStringLiteral("transfer of %1 refused: malformed size").arg(path));
-            onFileFailed(path, false);
+            onFileFailed(path, false, transfer);
             return;
         }
         if (!m_receiver->begin(path, size)) {
             log(LevelError, QStringLiteral("can't store a received file under %1").arg(FileReceiver::folder()));
-            onFileFailed(path, false);
+            onFileFailed(path, false, transfer);
             return;
         }
+        m_transfer = transfer;
         emit transferProgress();
         onReadyStatus(path, reply.value(QStringLiteral("status")).toString());
         return;
@@ -277,33 +289,43 @@ void MeterProtocal::handleFileReply(const QString& rsp, const QJsonObject& reply
         }
         if (local.isEmpty()) {
             log(LevelWarning, QStringLiteral("transfer of %1 failed: %2").arg(path, error));
-            onFileFailed(path, false);
+            onFileFailed(path, false, m_transfer);
         } else {
-            onFileReceived(path, local);
+            onFileReceived(path, local, m_transfer);
         }
     } else { // abort
         log(LevelTrace, QStringLiteral("transfer of %1 aborted: %2").arg(path, reply.value(QStringLiteral("reason")).toString()));
         m_receiver->abandon();
-        onFileFailed(path, m_endSent);
+        onFileFailed(path, m_endSent, m_transfer);
     }
+}
+
+int MeterProtocal::transferOf(const QString& devicePath) const
+{
+    if (m_receiver->active() && devicePath == m_receiver->devicePath())
+        return m_transfer;
+    return devicePath == m_requestedFile ? m_requestedTransfer : 0;
 }
 
 void MeterProtocal::failFile(const QString& devicePath, bool givenUp)
 {
+    const int transfer = transferOf(devicePath);
     m_receiver->abandon();
-    if (devicePath == m_requestedFile)
+    if (devicePath == m_requestedFile) {
         m_requestedFile.clear();
-    onFileFailed(devicePath, givenUp);
+        m_requestedTransfer = 0;
+    }
+    onFileFailed(devicePath, givenUp, transfer);
 }
 
-void MeterProtocal::onFileReceived(const QString&, const QString& localPath)
+void MeterProtocal::onFileReceived(const QString&, const QString& localPath, int transfer)
 {
-    emit sigHaveReadFileFromDevice(false, localPath);
+    emit sigHaveReadFileFromDevice(false, localPath, transfer);
 }
 
-void MeterProtocal::onFileFailed(const QString&, bool)
+void MeterProtocal::onFileFailed(const QString&, bool, int transfer)
 {
-    emit sigHaveReadFileFromDevice(true, QString());
+    emit sigHaveReadFileFromDevice(true, QString(), transfer);
 }
 
 void MeterProtocal::onReadyStatus(const QString&, const QString&)
@@ -313,14 +335,17 @@ void MeterProtocal::onReadyStatus(const QString&, const QString&)
 void MeterProtocal::stopReadFile(bool reportNow)
 {
     QString path = m_receiver->active() ? m_receiver->devicePath() : m_requestedFile;
+    const int transfer = transferOf(path);
     m_receiver->abandon();
     m_requestedFile.clear();
+    m_requestedTransfer = 0;
     if (path.isEmpty())
         return;
     m_abandonedFile = path;
+    m_abandonedTransfer = transfer;
     m_reportAbandoned = !reportNow;
     if (reportNow)
-        onFileFailed(path, true);
+        onFileFailed(path, true, transfer);
 }
 
 void MeterProtocal::abandonReadFile()
@@ -343,6 +368,7 @@ void MeterProtocal::onCommandSent(const QJsonObject& command)
         m_endSent = true;
     if (name == QLatin1String("file")) {
         m_requestedFile = command.value(QStringLiteral("path")).toString();
+        m_requestedTransfer = command.value(QStringLiteral("seq")).toInt();
         m_requestedAt = nowMs();
         if (m_requestedFile == m_abandonedFile)
             m_abandonedFile.clear();
