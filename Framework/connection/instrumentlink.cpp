@@ -7,12 +7,14 @@
 
 #include "mytool.h"
 #include "rundevice.h"
+#include "wire.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QJsonObject>
 #include <QThread>
 #include <QTimer>
 
@@ -159,10 +161,21 @@ bool InstrumentLink::alive() const
 bool InstrumentLink::send(const QByteArray& command, bool asData, bool expectReply)
 {
     const auto link = current();
+    QJsonObject sent;
+    m_awaitedCommand = expectReply && Wire::parse(Wire::payloadOf(command), sent)
+                           ? sent.value(QStringLiteral("cmd")).toString() : QString();
     m_shared.awaitingReply = expectReply;
     if (!link)
         return false;
     link->send(command, asData);
+    return true;
+}
+
+bool InstrumentLink::takeReply(const QStringList& commands)
+{
+    if (!m_shared.awaitingReply || !commands.contains(m_awaitedCommand))
+        return false;
+    m_shared.awaitingReply = false;
     return true;
 }
 

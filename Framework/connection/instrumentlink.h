@@ -3,6 +3,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <memory>
@@ -124,6 +125,10 @@ public:
     void setAwaitingReply(bool awaiting) { m_shared.awaitingReply = awaiting; }
     // A reply arrived: the request waiting for it goes on.
     void replyArrived() { m_shared.awaitingReply = false; }
+    // A reply to one of these commands arrived: true (the waiting request goes on) when the
+    // request in progress is one of them; false for a reply whose request has given up or been
+    // followed by a request of another kind, which then answers nothing.
+    bool takeReply(const QStringList& commands);
     // The polls left of the reply's time limit (2 ms each); false when they ran out.
     bool waitForReply(int count);
     // Processes the GUI thread's events until the reply arrives (true), the link ends or ms pass.
@@ -172,5 +177,7 @@ private:
     QMutex m_bridgeMutex;
     int m_bridgeGeneration = 0;
     int m_replyPolls = 2000;
+    // The command the request in progress waits for the reply to (GUI thread).
+    QString m_awaitedCommand;
     QTimer* m_connectTimer = nullptr;
 };

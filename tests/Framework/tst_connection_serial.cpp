@@ -53,6 +53,7 @@ private slots:
     void linkLossMidDownloadKeepsWhatArrived();
     void lx803Download();
     void singleRequestsAnswerTheirPages();
+    void lateReplyAnswersNoNewerRequest();
     void dosimeterDownloadAndTemplate();
     void dosimeterCancelEndsTheDownload();
     void fileFetch_data();
@@ -354,6 +355,24 @@ void TestConnectionSerial::singleRequestsAnswerTheirPages()
         QCOMPARE(got.size(), 1);  // answered inside the request's own wait
         QCOMPARE(got.first().receiver, requests.at(i).first);
     }
+}
+
+void TestConnectionSerial::lateReplyAnswersNoNewerRequest()
+{
+    startInstrument();
+    chooseAndConnect();
+
+    // The instrument is frozen while the page asks: the request gives up after its wait.
+    const qint64 mark = m_program.mark();
+    QVERIFY(m_sim->pause());
+    ProgramUnderTest::send(QStringLiteral("PluginBaseInfo"), QStringLiteral("readAuthInfo"), QVariant());
+    QVERIFY(m_sim->resume());
+    QCOMPARE(m_program.messagesSince(mark, QStringLiteral("waitForReplayTimeout")).size(), 1);
+    // Its late reply comes before the next request's own: the next request gets only its own.
+    ProgramUnderTest::send(QStringLiteral("PluginRealTime"), QStringLiteral("askRealTimeData"), QStringLiteral("Base"));
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("realTime"), 10000));
+    QVERIFY(m_program.messagesSince(mark, QStringLiteral("authInfo")).isEmpty());
+    QCOMPARE(m_program.messagesSince(mark, QStringLiteral("waitForReplayTimeout")).size(), 1);
 }
 
 void TestConnectionSerial::dosimeterDownloadAndTemplate()
