@@ -169,8 +169,9 @@ public:
     // A made link was lost: the pages turn to disconnected, and the page that asked says so unless
     // a download or a file fetch reports the loss itself.
     void reportLinkLost(bool pagesTold);
-    bool creatKVR8870TCPConnect();
-    bool deleteKVR8870TCPConnect();
+    // The USB bridge of a KVR8870 connection task of this generation (InstrumentLink).
+    bool creatKVR8870TCPConnect(int generation);
+    bool deleteKVR8870TCPConnect(int generation);
     static void isTargetCmd(QString sendCMD, IChannel& channel);
     // The window's end: stops every connection task (a running bridge script is killed) and
     // waits, without a limit, until none can call the window any more.
@@ -276,7 +277,9 @@ public slots:
     void slotScannedFilesCount(int count);
     void slotProcessingFilename(QString fileName);
     void slotCheckFileTransmitTimeOut();
-    void slotFinishAskFileFromDevice(bool isFail, QString newFilePath = QString());
+    // The end of a transfer: the library's report names the transfer (it answers a pending fetch
+    // only when it is that fetch's own); the host's own ends pass no transfer.
+    void slotFinishAskFileFromDevice(bool isFail, QString newFilePath = QString(), int transfer = FileFetch::kHostEnd);
     // Bytes of the transfer in progress arrived: the watchdog counts silence from now.
     void slotFileTransferProgress();
     // A file could not be received (damaged, or the work folder takes no more).
@@ -286,7 +289,9 @@ private:
     // winmain_requests.cpp: dispatcher tests 2 to 17.
     void dispatchInstrumentMessage(const PluginMetaData& metaData);
     void dispatchExport(const PluginMetaData& metaData);
-    // winmain_filefetch.cpp: ends the page's fetch in progress as failed and stops the transfer.
+    // winmain_filefetch.cpp: a page's "readFileFromDevice" ({path, request} or the path).
+    void readFileFromDevice(const QVariant& asked);
+    // Ends the page's fetch in progress as failed and stops the transfer.
     void stopFileFetch();
     void dispatchInstrumentRequest(const PluginMetaData& metaData);
     // A request: command to a fresh buffer, reply flag set, sent; true when it was sent.

@@ -216,26 +216,47 @@ std::unique_ptr<DeviceLink> winMain::createDeviceLink(bool isSerial, const Chann
 void winMain::buildAndRunDeviceConnect(bool isSerial, QString address, int number, QString deviceType,
                                        int generation)
 {
-    m_link->taskStarted();
-    const ChannelOption option = isSerial ? setSerialChannelOption(address, number)
-                                          : setTCPChannelOption(address, number);
-    std::unique_ptr<DeviceLink> building = createDeviceLink(isSerial, option, deviceType, generation);
-    if (deviceGroupOf(deviceType) == DeviceGroup::KVR7730)
-        QMetaObject::invokeMethod(this, [this] { emptyKVR7730Records(); }, Qt::QueuedConnection);
-
-    if (!isSerial && deviceGroupOf(deviceType) == DeviceGroup::KVR8870 && !creatKVR8870TCPConnect()) {
-        qDebug() << "USB模拟TCP开启失败";
-        QMetaObject::invokeMethod(this, &winMain::slotSendDeviceDisconnect, Qt::QueuedConnection);
+    // A task that a newer attempt or a stop replaced before it got going, or while its bridge
+    // script ran, builds nothing, opens nothing, closes nothing of the newer one and tells no page.
+    if (!m_link->taskStarted(generation)) {
+        qDebug() << "连接已被取代，任务未开始" << generation;
         finishConnectionTask(nullptr);
         return;
     }
+    const bool viaBridge = !isSerial && deviceGroupOf(deviceType) == DeviceGroup::KVR8870;
+    if (viaBridge) {
+        const bool opened = creatKVR8870TCPConnect(generation);
+        if (!m_link->isCurrent(generation)) {
+            qDebug() << "USB桥打开时连接已被取代，任务结束" << generation;
+            if (opened)
+                deleteKVR8870TCPConnect(generation);
+            finishConnectionTask(nullptr);
+            return;
+        }
+        if (!opened) {
+            qDebug() << "USB模拟TCP开启失败";
+            QMetaObject::invokeMethod(this, &winMain::slotSendDeviceDisconnect, Qt::QueuedConnection);
+            finishConnectionTask(nullptr);
+            return;
+        }
+    }
+    if (deviceGroupOf(deviceType) == DeviceGroup::KVR7730)
+        QMetaObject::invokeMethod(this, [this] { emptyKVR7730Records(); }, Qt::QueuedConnection);
 
-    std::shared_ptr<DeviceLink> link(building.release());
+    const ChannelOption option = isSerial ? setSerialChannelOption(address, number)
+                                          : setTCPChannelOption(address, number);
+    std::shared_ptr<DeviceLink> link = createDeviceLink(isSerial, option, deviceType, generation);
     RunDevice* runner = link->runner();
     if (deviceGroupOf(deviceType) == DeviceGroup::KVR8870)
         runner->setTargetCMDFiltering(&winMain::isTargetCmd);
     runner->setDeviceType(deviceType.toUtf8().toStdString());
-    m_link->setCurrent(link);
+    if (!m_link->adopt(link, generation)) {
+        qDebug() << "连接已被取代，任务结束" << generation;
+        if (viaBridge)
+            deleteKVR8870TCPConnect(generation);
+        finishConnectionTask(nullptr);
+        return;
+    }
     // The report is queued to the GUI thread: one that arrives after a switch or a newer
     // connection task began tells of a connection that is gone, and must not end the newer one.
     const QMetaObject::Connection statusConnection =
@@ -246,9 +267,9 @@ void winMain::buildAndRunDeviceConnect(bool isSerial, QString address, int numbe
 
     m_link->runLoop(*link, isSerial, generation);
 
-    if (QString::fromStdString(runner->getDeviceType()) == QLatin1String("KVR8870"))
-        deleteKVR8870TCPConnect();
-    const bool attemptUnanswered = m_link->closeTask(*link);
+    if (viaBridge)
+        deleteKVR8870TCPConnect(generation);
+    const bool attemptUnanswered = m_link->closeTask(*link, generation);
     disconnect(statusConnection);
     // A requested connection that ends is reported, unless the user gave it up or switched.
     if (attemptUnanswered)
@@ -436,14 +457,14 @@ void winMain::slotConnectTimerTimeout()
 
 // ---------------------------------------------------------------- USB bridge
 
-bool winMain::creatKVR8870TCPConnect()
+bool winMain::creatKVR8870TCPConnect(int generation)
 {
-    return m_link->openUsbBridge();
+    return m_link->openUsbBridge(generation);
 }
 
-bool winMain::deleteKVR8870TCPConnect()
+bool winMain::deleteKVR8870TCPConnect(int generation)
 {
-    return m_link->closeUsbBridge();
+    return m_link->closeUsbBridge(generation);
 }
 
 void winMain::isTargetCmd(QString sendCMD, IChannel& channel)

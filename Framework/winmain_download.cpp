@@ -188,15 +188,22 @@ void winMain::slot3380GetCalibrationData(QMap<QVariant, QVariant> dataMap, int) 
 
 // ---------------------------------------------------------------- other replies
 
+// A late reply (its request timed out, or another kind of request followed) answers no page.
 void winMain::slotGetAuthInfo(QJsonObject json)
 {
-    m_link->replyArrived();
+    if (!m_link->takeReply({QStringLiteral("auth"), QStringLiteral("readInfo")})) {
+        qDebug() << "迟到的授权信息回复已忽略";
+        return;
+    }
     sendMsgToPlugin(QStringLiteral("PluginBaseInfo"), QStringLiteral("authInfo"), json);
 }
 
 void winMain::slot8870GetRealTimeData(QMap<QVariant, QVariant> dataMap)
 {
-    m_link->replyArrived();
+    if (!m_link->takeReply({QStringLiteral("realtime")})) {
+        qDebug() << "迟到的实时数据回复已忽略";
+        return;
+    }
     sendMsgToPlugin(QStringLiteral("PluginRealTime"), QStringLiteral("realTime"), QVariant::fromValue(dataMap));
 }
 
@@ -216,7 +223,10 @@ void winMain::slotGetTemplateInfo(QJsonObject json)
 
 void winMain::slotGetTimeListResult(QJsonObject json)
 {
-    m_link->replyArrived();
+    if (!m_link->takeReply({QStringLiteral("readTimeList")})) {
+        qDebug() << "迟到的时间列表回复已忽略";
+        return;
+    }
     sendMsgToPlugin(QStringLiteral("PluginTemplate"), QStringLiteral("timeListInfo"), json);
 }
 
@@ -232,7 +242,7 @@ void winMain::slotSetResult(bool isSuccess)
 void winMain::slotSetTimeListResult()
 {
     qDebug() << "winMain::slotSetTimeListResult() 时间参数列表设置成功";
-    m_link->replyArrived();
+    m_link->takeReply({QStringLiteral("setTimeList")});
 }
 
 void winMain::slotTransmissionInfo(QString info) { sendMsgToPlugin(kMeasure, QStringLiteral("TransmissionInfo"), info); }

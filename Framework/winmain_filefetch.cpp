@@ -1,7 +1,6 @@
 // File fetch on request, its cancel and the received-file step (amplification and rename).
 #include "winmain.h"
 
-#include "connection/bridgescript.h"
 #include "connection/devicelink.h"
 #include "connection/filetransfer.h"
 #include "connection/instrumentlink.h"
@@ -16,10 +15,48 @@
 #include <QFileInfo>
 #include <QVariantMap>
 
+void winMain::readFileFromDevice(const QVariant& asked)
+{
+    // The context is the instrument path, or {"path", "request"} when the page numbers its
+    // requests; the answer names the same number.
+    const QVariantMap fields = asked.toMap();
+    const QString path = fields.isEmpty() ? asked.toString() : fields.value(QStringLiteral("path")).toString();
+    const int request = fields.value(QStringLiteral("request")).toInt();
+    if (m_fetch.pending()) {
+        // One transfer at a time on the line: the running fetch goes on, this one is refused now.
+        qDebug() << "文件读取中，拒绝新的文件请求" << path << request;
+        sendMsgToPlugin(QStringLiteral("PluginMeasuer"), QStringLiteral("finishAskFileFromDevice"),
+                        FileFetch::refusal(request));
+        return;
+    }
+    m_fetch.setRequestNumber(request);
+    const DeviceGroup group = deviceGroupOf(runningDeviceType());
+    // A cancel flag left from a download that is no longer running must not swallow the fetch.
+    m_download->dropStaleCancel();
+    const bool canFetch = connectionAlive() && !downloadRunning()
+                          && (group == DeviceGroup::KVR8870 || isFileBasedGroup(group));
+    if (!canFetch) {
+        // Never leave the asking page waiting: no link, a model without file fetch, or a
+        // download in progress.
+        answerFileRequest(true, QString());
+        return;
+    }
+    const QString marker = group == DeviceGroup::KVR8870 ? QStringLiteral("ms/") : QStringLiteral("data/");
+    m_fetch.ask(ReceivedFileName::folderPrefix(path, marker));
+    qDebug() << m_fetch.folderPrefix();
+    if (group == DeviceGroup::KVR8870)
+        startToReadFileFromKVR8870(path);
+    else if (group == DeviceGroup::KVR7740)
+        slot7740GetOneFileOfMeasureData(path);
+    else
+        slot3380GetOneFileOfMeasureData(path);
+}
+
 void winMain::startToReadFileFromKVR8870(QString fileName)
 {
-    sendRequest(KVR8870Protocal::askFileCmd(m_deviceNum, fileName),
-                /*asData=*/false, /*expectReply=*/false);
+    const QByteArray command = KVR8870Protocal::askFileCmd(m_deviceNum, fileName);
+    sendRequest(command, /*asData=*/false, /*expectReply=*/false);
+    m_fetch.setTransfer(KVR8870Protocal::transferNumber(command));
     m_transfer->resume();
 }
 
@@ -41,29 +78,20 @@ void winMain::stopReadFileFromKVR3380()
 
 void winMain::stopReadFileFromKVR8870()
 {
-    qDebug() << "toolPath:" << BridgeScript::toolDirectory();
-    qDebug() << BridgeScript::toolDirectory() << "start to run stopSendFile.sh";
-    const BridgeScript::Result result = BridgeScript::run(
-        QStringLiteral("stopSendFile.sh"), {}, 30000, 30000,
-        {QStringLiteral("Broadcast completed: result=0"), QStringLiteral("usbStopSend")});
-    if (result.started) {
-        qDebug() << result.output << "stopSendFile.sh run finish------";
-        if (result.succeeded)
-            qDebug() << "KVR8870停止读取文件脚本执行成功";
-        else
-            qDebug() << "KVR8870停止读取文件脚本执行失败";
-    } else {
-        qDebug() << "Failed to start stopSendFile.sh";
-    }
-    if (!result.succeeded) {
-        if (const auto link = currentLink())
-            link->runner()->stopReadFile(true);
-    }
+    // The library drops the transfer whatever the script achieved: nothing of it is awaited.
+    m_link->stopUsbFileSend();
+    if (const auto link = currentLink())
+        link->runner()->stopReadFile(true);
     m_transfer->abandon();
 }
 
-void winMain::slotFinishAskFileFromDevice(bool isFail, QString newFilePath)
+void winMain::slotFinishAskFileFromDevice(bool isFail, QString newFilePath, int transfer)
 {
+    if (!m_fetch.answeredBy(transfer)) {
+        // The end of a transfer given up earlier: the pending fetch waits for its own.
+        qDebug() << "忽略已放弃的文件传输结果" << transfer << newFilePath;
+        return;
+    }
     m_link->replyArrived();
     m_transfer->stop();
     if (m_transfer->abandoned()) {
@@ -101,7 +129,9 @@ void winMain::stopFileFetch()
     // The instrument is told to end the transfer and the library drops what still comes of it,
     // so the next request starts on a quiet line and its answer is its own.
     const DeviceGroup group = deviceGroupOf(runningDeviceType());
-    if (group == DeviceGroup::KVR7740)
+    if (group == DeviceGroup::KVR8870)
+        m_link->stopUsbFileSend();
+    else if (group == DeviceGroup::KVR7740)
         slot7740ResponseReadyStatus(QStringLiteral("END"));
     else if (group == DeviceGroup::KVR3380)
         slot3380ResponseReadyStatus(QStringLiteral("END"));

@@ -112,38 +112,11 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
             m_download->finish(MeasurementDownload::Outcome::Cancelled);
         }
     }
-    if (src == kMeasure && comment == QLatin1String("readFileFromDevice")) {
-        // The context is the instrument path, or {"path", "request"} when the page numbers its
-        // requests; the answer names the same number.
-        const QVariantMap asked = metaData.msgContext.toMap();
-        const QString path = asked.isEmpty() ? metaData.msgContext.toString()
-                                             : asked.value(QStringLiteral("path")).toString();
-        m_fetch.setRequestNumber(asked.value(QStringLiteral("request")).toInt());
-        const DeviceGroup group = deviceGroupOf(runningDeviceType());
-        // A cancel flag left from a download that is no longer running must not swallow the fetch.
-        m_download->dropStaleCancel();
-        const bool canFetch = connectionAlive() && !downloadRunning()
-                              && (group == DeviceGroup::KVR8870 || isFileBasedGroup(group));
-        if (!canFetch) {
-            // Never leave the asking page waiting: no link, a model without file fetch, or a
-            // download in progress.
-            answerFileRequest(true, QString());
-        } else {
-            const QString marker = group == DeviceGroup::KVR8870 ? QStringLiteral("ms/")
-                                                                 : QStringLiteral("data/");
-            m_fetch.ask(ReceivedFileName::folderPrefix(path, marker));
-            qDebug() << m_fetch.folderPrefix();
-            if (group == DeviceGroup::KVR8870)
-                startToReadFileFromKVR8870(path);
-            else if (group == DeviceGroup::KVR7740)
-                slot7740GetOneFileOfMeasureData(path);
-            else
-                slot3380GetOneFileOfMeasureData(path);
-        }
-    }
+    if (src == kMeasure && comment == QLatin1String("readFileFromDevice"))
+        readFileFromDevice(metaData.msgContext);
     if (src == kMeasure && comment == QLatin1String("cancelReadFile")) {
         // A page's fetch: its answer goes now and the transfer is dropped without a second one.
-        if (m_fetch.pending() && isFileBasedGroup(deviceGroupOf(runningDeviceType())))
+        if (m_fetch.pending())
             stopFileFetch();
         else switch (deviceGroupOf(runningDeviceType())) {
         case DeviceGroup::KVR8870: stopReadFileFromKVR8870(); break;

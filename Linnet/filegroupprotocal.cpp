@@ -139,35 +139,35 @@ void FileGroupProtocal::onReadyStatus(const QString& devicePath, const QString& 
     emit sigResponseReadyStatus(status);
 }
 
-void FileGroupProtocal::onFileReceived(const QString& devicePath, const QString& localPath)
+void FileGroupProtocal::onFileReceived(const QString& devicePath, const QString& localPath, int transfer)
 {
     if (m_walk->isCurrentFile(devicePath)) {
         QFile file(localPath);
         const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         emitMeasureRecord(content, devicePath, QString());
-        emit sigHaveReadFileFromDevice(false, localPath);
+        emit sigHaveReadFileFromDevice(false, localPath, transfer);
         announceNext();
         return;
     }
-    emit sigHaveReadFileFromDevice(false, localPath);
+    emit sigHaveReadFileFromDevice(false, localPath, transfer);
 }
 
-void FileGroupProtocal::onFileFailed(const QString& devicePath, bool givenUp)
+void FileGroupProtocal::onFileFailed(const QString& devicePath, bool givenUp, int transfer)
 {
     if (m_walk->isCurrentFile(devicePath)) {
         if (givenUp) {
             // The host gave up (or the instrument stopped answering): the download ends here.
             m_walk->stop();
-            emit sigHaveReadFileFromDevice(true, QString());
+            emit sigHaveReadFileFromDevice(true, QString(), transfer);
             return;
         }
         // A record that can't be read still counts, so the download reaches its end.
         emit sigGetMeasureData(QMap<QVariant, QVariant>(), -1);
-        emit sigHaveReadFileFromDevice(true, QString());
+        emit sigHaveReadFileFromDevice(true, QString(), transfer);
         announceNext();
         return;
     }
-    emit sigHaveReadFileFromDevice(true, QString());
+    emit sigHaveReadFileFromDevice(true, QString(), transfer);
 }
 
 void FileGroupProtocal::stopReadFile(bool reportNow)

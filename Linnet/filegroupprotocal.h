@@ -37,8 +37,8 @@ signals:
 
 protected:
     bool handleGroupReply(const QJsonObject& reply) override;
-    void onFileReceived(const QString& devicePath, const QString& localPath) override;
-    void onFileFailed(const QString& devicePath, bool givenUp) override;
+    void onFileReceived(const QString& devicePath, const QString& localPath, int transfer) override;
+    void onFileFailed(const QString& devicePath, bool givenUp, int transfer) override;
     void onReadyStatus(const QString& devicePath, const QString& status) override;
     // A folder listing arrived (index counts the folders of this download from 0).
     virtual void onFolderListed(int index, int fileCount);

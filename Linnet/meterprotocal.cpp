@@ -132,6 +132,14 @@ QByteArray MeterProtocal::askFileCmd(const QString& num, const QString& path)
                          { { QStringLiteral("path"), path } });
 }
 
+int MeterProtocal::transferNumber(const QByteArray& fileCommand)
+{
+    QJsonObject command;
+    if (!Wire::parse(Wire::payloadOf(fileCommand), command))
+        return 0;
+    return command.value(QStringLiteral("seq")).toInt();
+}
+
 bool MeterProtocal::analysisFile(const QString& path, int dataType, QString& text, QJsonObject& json,
                                  QStringList& keys)
 {
@@ -224,7 +232,7 @@ void MeterProtocal::handleFileReply(const QString& rsp, const QJsonObject& reply
             m_abandonedFile.clear();
             if (m_reportAbandoned) {
                 m_reportAbandoned = false;
-                onFileFailed(path, true);
+                onFileFailed(path, true, m_abandonedTransfer);
             }
         }
         return;
@@ -233,17 +241,21 @@ void MeterProtocal::handleFileReply(const QString& rsp, const QJsonObject& reply
     if (rsp == QLatin1String("ready")) {
         if (m_receiver->active())
             failFile(m_receiver->devicePath(), false);
+        // A transfer nobody of this link asked for carries the instrument's seq (0: unsolicited).
+        const int transfer = path == m_requestedFile ? m_requestedTransfer : reply.value(QStringLiteral("seq")).toInt();
         m_requestedFile.clear();
+        m_requestedTransfer = 0;
         m_endSent = false;
         qint64 size = 0;
         if (!wholeNumber(reply.value(QStringLiteral("size")), kLargestFileSize, size)) {
-            failTransfer(path, TransferFault::Damaged, QStringLiteral("malformed size"));
+            failTransfer(path, transfer, TransferFault::Damaged, QStringLiteral("malformed size"));
             return;
         }
         if (!m_receiver->begin(path, size)) {
-            failTransfer(path, m_receiver->fault(), m_receiver->error());
+            failTransfer(path, transfer, m_receiver->fault(), m_receiver->error());
             return;
         }
+        m_transfer = transfer;
         emit transferProgress();
         onReadyStatus(path, reply.value(QStringLiteral("status")).toString());
         return;
@@ -255,9 +267,9 @@ void MeterProtocal::handleFileReply(const QString& rsp, const QJsonObject& reply
     if (rsp == QLatin1String("chunk")) {
         qint64 offset = 0;
         if (!wholeNumber(reply.value(QStringLiteral("offset")), kLargestFileSize, offset)) {
-            failTransfer(path, TransferFault::Damaged, QStringLiteral("malformed chunk offset"));
+            failTransfer(path, m_transfer, TransferFault::Damaged, QStringLiteral("malformed chunk offset"));
         } else if (!m_receiver->append(offset, frameData())) {
-            failTransfer(path, m_receiver->fault(), m_receiver->error());
+            failTransfer(path, m_transfer, m_receiver->fault(), m_receiver->error());
         } else {
             emit transferProgress();
         }
@@ -266,45 +278,56 @@ void MeterProtocal::handleFileReply(const QString& rsp, const QJsonObject& reply
         qint64 crc = 0;
         if (!wholeNumber(reply.value(QStringLiteral("size")), kLargestFileSize, size)
             || !wholeNumber(reply.value(QStringLiteral("crc")), 0xFFFFFFFFLL, crc)) {
-            failTransfer(path, TransferFault::Damaged, QStringLiteral("malformed size or CRC"));
+            failTransfer(path, m_transfer, TransferFault::Damaged, QStringLiteral("malformed size or CRC"));
             return;
         }
         const QString local = m_receiver->finish(size, quint32(crc), nullptr);
         if (local.isEmpty())
-            failTransfer(path, m_receiver->fault(), m_receiver->error());
+            failTransfer(path, m_transfer, m_receiver->fault(), m_receiver->error());
         else
-            onFileReceived(path, local);
+            onFileReceived(path, local, m_transfer);
     } else { // abort
         log(LevelTrace, QStringLiteral("transfer of %1 aborted: %2").arg(path, reply.value(QStringLiteral("reason")).toString()));
         m_receiver->abandon();
-        onFileFailed(path, m_endSent);
+        onFileFailed(path, m_endSent, m_transfer);
     }
 }
 
-void MeterProtocal::failTransfer(const QString& devicePath, TransferFault fault, const QString& why)
+void MeterProtocal::failTransfer(const QString& devicePath, int transfer, TransferFault fault, const QString& why)
 {
     log(fault == TransferFault::Damaged ? LevelWarning : LevelError,
         QStringLiteral("transfer of %1 failed: %2").arg(devicePath, why));
     emit transferFailed(fault, why);
-    failFile(devicePath, false);
+    m_receiver->abandon();
+    onFileFailed(devicePath, false, transfer);
+}
+
+int MeterProtocal::transferOf(const QString& devicePath) const
+{
+    if (m_receiver->active() && devicePath == m_receiver->devicePath())
+        return m_transfer;
+    return devicePath == m_requestedFile ? m_requestedTransfer : 0;
 }
 
 void MeterProtocal::failFile(const QString& devicePath, bool givenUp)
 {
+    const int transfer = transferOf(devicePath);
     m_receiver->abandon();
-    if (devicePath == m_requestedFile)
+    if (devicePath == m_requestedFile) {
         m_requestedFile.clear();
-    onFileFailed(devicePath, givenUp);
+        m_requestedTransfer = 0;
+    }
+    onFileFailed(devicePath, givenUp, transfer);
 }
 
-void MeterProtocal::onFileReceived(const QString&, const QString& localPath)
+void MeterProtocal::onFileReceived(const QString&, const QString& localPath, int transfer)
 {
-    emit sigHaveReadFileFromDevice(false, localPath);
+    emit sigHaveReadFileFromDevice(false, localPath, transfer);
 }
 
-void MeterProtocal::onFileFailed(const QString&, bool)
+void MeterProtocal::onFileFailed(const QString&, bool, int transfer)
 {
-    emit sigHaveReadFileFromDevice(true, QString());
+    emit sigHaveReadFileFromDevice(true, QString(), transfer);
 }
 
 void MeterProtocal::onReadyStatus(const QString&, const QString&)
@@ -314,14 +337,17 @@ void MeterProtocal::onReadyStatus(const QString&, const QString&)
 void MeterProtocal::stopReadFile(bool reportNow)
 {
     QString path = m_receiver->active() ? m_receiver->devicePath() : m_requestedFile;
+    const int transfer = transferOf(path);
     m_receiver->abandon();
     m_requestedFile.clear();
+    m_requestedTransfer = 0;
     if (path.isEmpty())
         return;
     m_abandonedFile = path;
+    m_abandonedTransfer = transfer;
     m_reportAbandoned = !reportNow;
     if (reportNow)
-        onFileFailed(path, true);
+        onFileFailed(path, true, transfer);
 }
 
 void MeterProtocal::abandonReadFile()
@@ -344,6 +370,7 @@ void MeterProtocal::onCommandSent(const QJsonObject& command)
         m_endSent = true;
     if (name == QLatin1String("file")) {
         m_requestedFile = command.value(QStringLiteral("path")).toString();
+        m_requestedTransfer = command.value(QStringLiteral("seq")).toInt();
         m_requestedAt = nowMs();
         if (m_requestedFile == m_abandonedFile)
             m_abandonedFile.clear();

@@ -31,6 +31,9 @@ public:
     static QByteArray askRealTimeDataCmd(const QString& num, const QString& type, int param = 0);
     // One file of the instrument, by its path; ends with sigHaveReadFileFromDevice.
     static QByteArray askFileCmd(const QString& num, const QString& path);
+    // The number the reports of a file request's transfer carry: the request's seq (0 for
+    // bytes that are no command).
+    static int transferNumber(const QByteArray& fileCommand);
 
     // Measurement file -> record text, record object (members named as the file names them,
     // the caller's "数据类型" kept) and keys in display order. dataType is used when the file
@@ -64,7 +67,9 @@ signals:
     void sigGetInstantData(QMap<QVariant, QVariant> dataMap);
     void sigGetSoundRecode(QMap<QVariant, QVariant> dataMap);
     void sigGetRealTimeData(QMap<QVariant, QVariant> dataMap);
-    void sigHaveReadFileFromDevice(bool isFail, QString filePath);
+    // A transfer ended; transfer is the number of the file request it was started by
+    // (transferNumber), 0 for a transfer no request of this link started.
+    void sigHaveReadFileFromDevice(bool isFail, QString filePath, int transfer);
     void getErrorInfo();
     void transmissionInfo(QString text);
     // Bytes of the file being transferred arrived (its start or a chunk): the transfer lives.
@@ -77,9 +82,9 @@ protected:
     // A reply the shared part does not know; the groups take their own ones here.
     virtual bool handleGroupReply(const QJsonObject& reply);
     // A transfer ended (ok: the file is at localPath). The groups decide what follows.
-    virtual void onFileReceived(const QString& devicePath, const QString& localPath);
+    virtual void onFileReceived(const QString& devicePath, const QString& localPath, int transfer);
     // A transfer failed; givenUp when the host ended it ("END", stopReadFile) or it stalled.
-    virtual void onFileFailed(const QString& devicePath, bool givenUp);
+    virtual void onFileFailed(const QString& devicePath, bool givenUp, int transfer);
     // The model named by connectDeviceInfo when the instrument's answer names none.
     virtual QString defaultModel() const { return QString(); }
     // The instrument is ready to send a file (the file groups wait for the host's echo).
@@ -97,15 +102,20 @@ protected:
 private:
     void handleFileReply(const QString& rsp, const QJsonObject& reply);
     // The file could not be received: the reason is logged and told, then the transfer fails.
-    void failTransfer(const QString& devicePath, TransferFault fault, const QString& why);
+    void failTransfer(const QString& devicePath, int transfer, TransferFault fault, const QString& why);
+    // The number of the request or transfer of devicePath in progress; 0 when none is.
+    int transferOf(const QString& devicePath) const;
 
     std::unique_ptr<FileReceiver> m_receiver;
     std::unique_ptr<RecordIds> m_ids;
     QString m_requestedFile;      // a file asked for and not answered yet
+    int m_requestedTransfer = 0;  // ... and the number of its request
+    int m_transfer = 0;           // the number of the transfer m_receiver holds
     qint64 m_requestedAt = 0;
     qint64 m_lastTransferAt = 0;
     int m_stallMs = kTransferStallMs;
     bool m_endSent = false;       // the host answered "END" to the transfer in progress
     QString m_abandonedFile;      // a transfer given up by the host
+    int m_abandonedTransfer = 0;
     bool m_reportAbandoned = false; // ... whose end the instrument still has to report
 };

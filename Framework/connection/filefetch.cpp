@@ -3,6 +3,7 @@
 void FileFetch::ask(const QString& folderPrefix)
 {
     m_folderPrefix = folderPrefix;
+    m_transfer = 0;
     m_state = State::Asked;
 }
 
@@ -15,9 +16,19 @@ void FileFetch::bytesArrived()
 QVariantMap FileFetch::answer(bool isFail, const QString& path)
 {
     m_state = State::Answered;
+    return answerFor(m_request, isFail, path);
+}
+
+QVariantMap FileFetch::refusal(int request)
+{
+    return answerFor(request, true, QString());
+}
+
+QVariantMap FileFetch::answerFor(int request, bool isFail, const QString& path)
+{
     QVariantMap answer;
     answer.insert(QStringLiteral("isFail"), isFail);
     answer.insert(QStringLiteral("newFailPath"), path);
-    answer.insert(QStringLiteral("request"), m_request);
+    answer.insert(QStringLiteral("request"), request);
     return answer;
 }

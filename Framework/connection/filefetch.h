@@ -9,11 +9,13 @@
 //   Idle / Answered --ask()--> Asked --bytes arrive--> Receiving
 //   Asked / Receiving --answer() (file, failure, cancel, silence, link end)--> Answered
 // A refused request (no link, no file fetch for the model, a download running) goes straight
-// to Answered.
+// to Answered; a request made while another fetch is pending is refused without touching it.
 class FileFetch
 {
 public:
     enum class State { Idle, Asked, Receiving, Answered };
+    // The transfer number of the host's own end of the fetch (a cancel, silence, the link's end).
+    static constexpr int kHostEnd = -1;
 
     State state() const { return m_state; }
     // Asked or receiving: the page still waits for the answer.
@@ -26,13 +28,26 @@ public:
     // The request goes to the instrument; received recordings are named after folderPrefix.
     void ask(const QString& folderPrefix);
     const QString& folderPrefix() const { return m_folderPrefix; }
+    // The file request went out as this transfer (MeterProtocal::transferNumber).
+    void setTransfer(int transfer) { m_transfer = transfer; }
+    // A library report of this transfer may answer the fetch: the pending fetch's own transfer,
+    // or the host's own end; a report of an earlier transfer never does.
+    bool answeredBy(int transfer) const
+    {
+        return transfer == kHostEnd || !pending() || transfer == m_transfer;
+    }
     void bytesArrived();
 
     // The answer's context {"isFail", "newFailPath", "request"}; the fetch is answered.
     QVariantMap answer(bool isFail, const QString& path);
+    // The failed answer to a request the host did not take up, naming that request.
+    static QVariantMap refusal(int request);
 
 private:
+    static QVariantMap answerFor(int request, bool isFail, const QString& path);
+
     State m_state = State::Idle;
     int m_request = 0;
+    int m_transfer = 0;
     QString m_folderPrefix;
 };

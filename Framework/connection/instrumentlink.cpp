@@ -7,12 +7,14 @@
 
 #include "mytool.h"
 #include "rundevice.h"
+#include "wire.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QJsonObject>
 #include <QThread>
 #include <QTimer>
 
@@ -73,6 +75,9 @@ void InstrumentLink::switchAway()
     m_shared.switchedAway = true;
     close();
     stopTasks();
+    // The attempt is over: neither its time limit nor the end of a later task tells its failure.
+    m_shared.attemptAsked = false;
+    stopConnectTimer();
 }
 
 void InstrumentLink::dropAttempt()
@@ -122,6 +127,25 @@ void InstrumentLink::setCurrent(std::shared_ptr<DeviceLink> link)
     m_current = std::move(link);
 }
 
+bool InstrumentLink::adopt(std::shared_ptr<DeviceLink> link, int generation)
+{
+    // Under the lock: a newer task's setCurrent comes after its attempt began, so a stale task
+    // can never be made current after it.
+    QMutexLocker locker(&m_currentMutex);
+    if (!isCurrent(generation))
+        return false;
+    m_current = std::move(link);
+    return true;
+}
+
+bool InstrumentLink::taskStarted(int generation)
+{
+    if (!isCurrent(generation))
+        return false;
+    m_shared.switchedAway = false;
+    return true;
+}
+
 QString InstrumentLink::deviceType() const
 {
     const auto link = current();
@@ -137,10 +161,21 @@ bool InstrumentLink::alive() const
 bool InstrumentLink::send(const QByteArray& command, bool asData, bool expectReply)
 {
     const auto link = current();
+    QJsonObject sent;
+    m_awaitedCommand = expectReply && Wire::parse(Wire::payloadOf(command), sent)
+                           ? sent.value(QStringLiteral("cmd")).toString() : QString();
     m_shared.awaitingReply = expectReply;
     if (!link)
         return false;
     link->send(command, asData);
+    return true;
+}
+
+bool InstrumentLink::takeReply(const QStringList& commands)
+{
+    if (!m_shared.awaitingReply || !commands.contains(m_awaitedCommand))
+        return false;
+    m_shared.awaitingReply = false;
     return true;
 }
 
@@ -193,7 +228,8 @@ bool InstrumentLink::connectTimerActive() const { return m_connectTimer->isActiv
 void InstrumentLink::runLoop(DeviceLink& link, bool isSerial, int generation)
 {
     RunDevice* runner = link.runner();
-    const bool started = runner->startDevice();
+    // No socket or port is opened for a task that a newer attempt or a stop has replaced.
+    const bool started = isCurrent(generation) && runner->startDevice();
     m_shared.running = started;
     link.send(link.firstCommand(), /*asData=*/true);
     m_shared.awaitingReply = true;
@@ -222,19 +258,24 @@ void InstrumentLink::runLoop(DeviceLink& link, bool isSerial, int generation)
     qDebug() << "winMain::runDeviceConnect() 通信驱动线程关闭";
 }
 
-bool InstrumentLink::closeTask(DeviceLink& link)
+bool InstrumentLink::closeTask(DeviceLink& link, int generation)
 {
     link.runner()->stopDevice();
     link.markEnded();
-    const bool unanswered = m_shared.attemptAsked.exchange(false);
+    // The end of an older attempt's task is no answer to the newer attempt.
+    const bool unanswered = m_shared.attemptGeneration == generation && m_shared.attemptAsked.exchange(false);
     m_shared.givenUp = false;
     return unanswered;
 }
 
 // ---------------------------------------------------------------- USB bridge
 
-bool InstrumentLink::openUsbBridge()
+bool InstrumentLink::openUsbBridge(int generation)
 {
+    {
+        QMutexLocker locker(&m_bridgeMutex);
+        m_bridgeGeneration = generation;
+    }
     const QString folder = BridgeScript::toolDirectory();
     qDebug() << "toolPath:" << folder;
     qDebug() << folder << "start to run openTcpConnect";
@@ -260,8 +301,13 @@ bool InstrumentLink::openUsbBridge()
     return false;
 }
 
-bool InstrumentLink::closeUsbBridge()
+bool InstrumentLink::closeUsbBridge(int generation)
 {
+    QMutexLocker locker(&m_bridgeMutex);
+    if (m_bridgeGeneration != generation) {
+        qDebug() << "USB桥已由新的连接打开，不关闭" << generation << m_bridgeGeneration;
+        return false;
+    }
     qDebug() << "toolPath:" << BridgeScript::toolDirectory();
     qDebug() << "start to run closeTcpConnect";
     const BridgeScript::Result result = BridgeScript::run(
@@ -273,5 +319,21 @@ bool InstrumentLink::closeUsbBridge()
     }
     qDebug() << result.output << "closeTcpConnect.sh run finish------";
     qDebug() << (result.succeeded ? "KVR8870TCP断开建立成功" : "KVR8870TCP断开建立失败");
+    return result.succeeded;
+}
+
+bool InstrumentLink::stopUsbFileSend()
+{
+    qDebug() << "toolPath:" << BridgeScript::toolDirectory();
+    qDebug() << BridgeScript::toolDirectory() << "start to run stopSendFile.sh";
+    const BridgeScript::Result result = BridgeScript::run(
+        QStringLiteral("stopSendFile.sh"), {}, 30000, 30000,
+        {QStringLiteral("Broadcast completed: result=0"), QStringLiteral("usbStopSend")}, &m_shared.ending);
+    if (!result.started) {
+        qDebug() << "Failed to start stopSendFile.sh";
+        return false;
+    }
+    qDebug() << result.output << "stopSendFile.sh run finish------";
+    qDebug() << (result.succeeded ? "KVR8870停止读取文件脚本执行成功" : "KVR8870停止读取文件脚本执行失败");
     return result.succeeded;
 }

@@ -3,6 +3,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <memory>
@@ -24,6 +25,7 @@ class QTimer;
 //   tasks          GUI counts up before it queues a task; the task counts down as its last step.
 //   attemptAsked   GUI: a page asked for this attempt; the task takes it at its end to report a
 //                  failure once (the answer, a refusal, the time limit or a cancel take it first).
+//   attemptGeneration GUI: the generation of the latest attempt; only its tasks take attemptAsked.
 //   givenUp        GUI: the user gave the attempt up while it was starting; the task clears it.
 //   switchedAway   GUI: the window went back to the chooser, no failure or loss is told; the next
 //                  task clears it as it starts.
@@ -37,6 +39,7 @@ struct LinkHandover
     std::atomic<bool> ending{false};
     std::atomic<int> tasks{0};
     std::atomic<bool> attemptAsked{false};
+    std::atomic<int> attemptGeneration{0};
     std::atomic<bool> givenUp{false};
     std::atomic<bool> switchedAway{false};
 };
@@ -88,7 +91,12 @@ public:
     const std::atomic<bool>* endingFlag() const { return &m_shared.ending; }
 
     // A new attempt: tasks of an earlier connection see the new generation and end.
-    int beginAttempt() { return ++m_shared.generation; }
+    int beginAttempt()
+    {
+        const int generation = ++m_shared.generation;
+        m_shared.attemptGeneration = generation;
+        return generation;
+    }
     bool isCurrent(int generation) const { return m_shared.generation == generation; }
     // Ends the connection loop of every task, including one that is still starting.
     void stopTasks();
@@ -103,6 +111,9 @@ public:
     // The runner of the last connection task; a request takes its own reference.
     std::shared_ptr<DeviceLink> current() const;
     void setCurrent(std::shared_ptr<DeviceLink> link);
+    // Pool thread: link becomes the current one only while its task's generation is current;
+    // false for a task a newer attempt or a stop has replaced (it must not connect).
+    bool adopt(std::shared_ptr<DeviceLink> link, int generation);
     QString deviceType() const;
     // The current runner's task still runs.
     bool alive() const;
@@ -114,6 +125,10 @@ public:
     void setAwaitingReply(bool awaiting) { m_shared.awaitingReply = awaiting; }
     // A reply arrived: the request waiting for it goes on.
     void replyArrived() { m_shared.awaitingReply = false; }
+    // A reply to one of these commands arrived: true (the waiting request goes on) when the
+    // request in progress is one of them; false for a reply whose request has given up or been
+    // followed by a request of another kind, which then answers nothing.
+    bool takeReply(const QStringList& commands);
     // The polls left of the reply's time limit (2 ms each); false when they ran out.
     bool waitForReply(int count);
     // Processes the GUI thread's events until the reply arrives (true), the link ends or ms pass.
@@ -124,21 +139,26 @@ public:
     void stopConnectTimer();
     bool connectTimerActive() const;
 
-    // Pool thread: the USB bridge of a KVR8870 link, opened before its task connects and closed
-    // after its loop; the opening script is killed when the program ends.
-    bool openUsbBridge();
-    bool closeUsbBridge();
+    // Pool thread: the USB bridge of a KVR8870 task of this generation, opened before its task
+    // connects (the opening script is killed when the program ends) and closed after its loop.
+    // The bridge belongs to the task whose opening began last: an older task closes nothing
+    // once a newer task's opening has begun.
+    bool openUsbBridge(int generation);
+    bool closeUsbBridge(int generation);
+    // GUI thread: the bridge stops the file it is sending (stopSendFile.sh).
+    bool stopUsbFileSend();
     // The connection log (none: the bridge steps are only traced to the debug output).
     void setLogger(ILogger* logger) { m_logger = logger; }
 
-    // Pool thread: a task begins.
-    void taskStarted() { m_shared.switchedAway = false; }
+    // Pool thread: a task begins; false (nothing to do) when a newer attempt or a stop came first.
+    bool taskStarted(int generation);
     // Pool thread: starts the runner, sends the first command and keeps the link alive until it
     // is stopped or replaced. Returns when the loop ends.
     void runLoop(DeviceLink& link, bool isSerial, int generation);
     // Pool thread: stops the runner and marks the link ended; true when a page's attempt was
-    // still unanswered (its failure is reported once, here). A give-up is spent.
-    bool closeTask(DeviceLink& link);
+    // still unanswered and this task was started for it (its failure is reported once, here).
+    // A give-up is spent.
+    bool closeTask(DeviceLink& link, int generation);
 
 signals:
     void connectTimedOut();
@@ -152,6 +172,12 @@ private:
     std::atomic<State> m_state{State::Unconnected};
     std::shared_ptr<DeviceLink> m_current;
     mutable QMutex m_currentMutex;
+    // The generation whose bridge opening began last; held while a close script runs, so an
+    // opening never starts under a closing.
+    QMutex m_bridgeMutex;
+    int m_bridgeGeneration = 0;
     int m_replyPolls = 2000;
+    // The command the request in progress waits for the reply to (GUI thread).
+    QString m_awaitedCommand;
     QTimer* m_connectTimer = nullptr;
 };

@@ -420,6 +420,7 @@ void MeasurementDownload::fileListed(DeviceGroup group, const QString& filePath)
         ? KVR7740Protocal::askFileCmd(number(), filePath)
         : KVR3380Protocal::askFileCmd(number(), filePath);
     sendRequest(command, /*asData=*/true);
+    m_parts.fetch->setTransfer(MeterProtocal::transferNumber(command));
     m_parts.transfer->resume();
     armWatchdog();
 }

@@ -65,7 +65,7 @@ public:
         InstrumentLink* link = nullptr;
         DownloadBatchWriter* writer = nullptr;
         FileTransfer* transfer = nullptr;
-        const FileFetch* fetch = nullptr;
+        FileFetch* fetch = nullptr;  // read, and told the transfer of a page's file request
         CDataBase* db = nullptr;
         ILogger* logger = nullptr;  // none: nothing is logged
     };

@@ -59,6 +59,7 @@ private slots:
     void linkLossMidDownloadKeepsWhatArrived();
     void lx803Download();
     void singleRequestsAnswerTheirPages();
+    void lateReplyAnswersNoNewerRequest();
     void dosimeterDownloadAndTemplate();
     void dosimeterCancelEndsTheDownload();
     void fileFetch_data();
@@ -67,6 +68,7 @@ private slots:
     void unansweredFetchEndsByTheWatchdog();
     void watchdogCountsSilence_data();
     void watchdogCountsSilence();
+    void overlappingFetchIsRefused();
     void mutedReplyTimesOut();
     void silentInstrumentFailsAfterTheConnectTimer();
     void cancelledConnectingEndsTheAttempt();
@@ -447,6 +449,24 @@ void TestConnectionSerial::singleRequestsAnswerTheirPages()
     }
 }
 
+void TestConnectionSerial::lateReplyAnswersNoNewerRequest()
+{
+    startInstrument();
+    chooseAndConnect();
+
+    // The instrument is frozen while the page asks: the request gives up after its wait.
+    const qint64 mark = m_program.mark();
+    QVERIFY(m_sim->pause());
+    ProgramUnderTest::send(QStringLiteral("PluginBaseInfo"), QStringLiteral("readAuthInfo"), QVariant());
+    QVERIFY(m_sim->resume());
+    QCOMPARE(m_program.messagesSince(mark, QStringLiteral("waitForReplayTimeout")).size(), 1);
+    // Its late reply comes before the next request's own: the next request gets only its own.
+    ProgramUnderTest::send(QStringLiteral("PluginRealTime"), QStringLiteral("askRealTimeData"), QStringLiteral("Base"));
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("realTime"), 10000));
+    QVERIFY(m_program.messagesSince(mark, QStringLiteral("authInfo")).isEmpty());
+    QCOMPARE(m_program.messagesSince(mark, QStringLiteral("waitForReplayTimeout")).size(), 1);
+}
+
 void TestConnectionSerial::dosimeterDownloadAndTemplate()
 {
     const QString tree = m_program.workPath(QStringLiteral("tree7730"));
@@ -623,6 +643,38 @@ void TestConnectionSerial::watchdogCountsSilence()
         // The instrument was told to end the transfer.
         QTRY_VERIFY_WITH_TIMEOUT(fileBytes(m_simLog).contains("\"status\":\"END\""), 10000);
     }
+}
+
+void TestConnectionSerial::overlappingFetchIsRefused()
+{
+    const QString tree = m_program.workPath(QStringLiteral("tree-large-recordings"));
+    if (!QFileInfo::exists(tree))
+        QVERIFY(generateTree(tree, {"--model", kModel, "--serial", kSerial, "--generate", "2", "--sound-size", "40000"}));
+    startInstrument({"--baud", "115200", "--chunk", "2048"}, kModel, tree);
+    chooseAndConnect();
+
+    const qint64 mark = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("readFileFromDevice"),
+                           QVariantMap{{"path", "/data/0001/REC_0001.wav"}, {"request", 1}});
+    // The host took the instrument's offer: the recording is on its way over the paced line.
+    QTRY_VERIFY_WITH_TIMEOUT(!commandTimes(m_simLog, QStringLiteral("ready")).isEmpty(), 10000);
+    ProgramUnderTest::send(kMeasure, QStringLiteral("readFileFromDevice"),
+                           QVariantMap{{"path", "/data/0002/REC_0002.wav"}, {"request", 2}});
+    // Refused at once, naming its own request.
+    QList<Message> answers = m_program.messagesSince(mark, QStringLiteral("finishAskFileFromDevice"));
+    QCOMPARE(answers.size(), 1);
+    QCOMPARE(answers.first().context, QStringLiteral("{\"isFail\":true,\"newFailPath\":\"\",\"request\":2}"));
+
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("finishAskFileFromDevice"), 30000, 2));
+    answers = m_program.messagesSince(mark, QStringLiteral("finishAskFileFromDevice"));
+    QCOMPARE(answers.size(), 2);
+    const QJsonObject first = QJsonDocument::fromJson(answers.at(1).context.toUtf8()).object();
+    QCOMPARE(first.value(QStringLiteral("request")).toInt(), 1);
+    QCOMPARE(first.value(QStringLiteral("isFail")).toBool(), false);
+    QCOMPARE(fileBytes(first.value(QStringLiteral("newFailPath")).toString()),
+             fileBytes(QDir(tree).filePath(QStringLiteral("data/0001/REC_0001.wav"))));
+    // The refused request never reached the instrument.
+    QCOMPARE(commandTimes(m_simLog, QStringLiteral("file")).size(), 1);
 }
 
 void TestConnectionSerial::mutedReplyTimesOut()

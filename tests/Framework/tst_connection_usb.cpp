@@ -42,6 +42,8 @@ private slots:
     void lossReportOfAnEndedConnectionSparesTheNext();
     void mutedFolderRequestEndsTheDownload();
     void calibrationCancelStopsTheLoop();
+    void staleBridgeOpeningSparesTheNewerConnection();
+    void cancelledFetchLeavesTheNextItsAnswer();
     // Ends the program: the last test.
     void closingEndsTheConnectionBeforeRemovingItsFiles();
 
@@ -75,6 +77,9 @@ void TestConnectionUsb::cleanupTestCase()
 
 void TestConnectionUsb::cleanup()
 {
+    // A bridge opening held by a test goes on, so no task is left waiting for it.
+    QFile release(QDir(toolDir()).filePath(QStringLiteral("release-first")));
+    release.open(QIODevice::WriteOnly);
     if (!m_program.running())
         return;
     m_program.endConnection();
@@ -268,6 +273,103 @@ int lineWith(const QString& text)
 
 } // namespace
 
+// Lines of the debug output while a test listens.
+bool debugLineSeen(const QString& text)
+{
+    QMutexLocker locker(&g_debugMutex);
+    return lineWith(text) >= 0;
+}
+
+void TestConnectionUsb::staleBridgeOpeningSparesTheNewerConnection()
+{
+    // The first opening of the bridge blocks until the test releases it; later ones are quick.
+    writeWorkingBridge();
+    const QDir tools(toolDir());
+    QFile::remove(tools.filePath(QStringLiteral("first-opening")));
+    QFile::remove(tools.filePath(QStringLiteral("release-first")));
+    QFile open(tools.filePath(QStringLiteral("openTcpConnect.sh")));
+    QVERIFY(open.open(QIODevice::WriteOnly));
+    open.write("#!/bin/sh\ncd \"" + toolDir().toUtf8() + "\"\n"
+               "if [ ! -e first-opening ]; then\n  : > first-opening\n"
+               "  while [ ! -e release-first ]; do sleep 0.05; done\nfi\n"
+               "echo 'Broadcast completed: result=0'\necho usbStart\n");
+    open.close();
+    const QString closeArgs = tools.filePath(QStringLiteral("closeTcpConnect.sh.args"));
+    startInstrument();
+
+    ProgramUnderTest::send(QStringLiteral("PluginChoose"), QStringLiteral("ChoseData"), kModel);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(tools.filePath(QStringLiteral("first-opening"))), 10000);
+    // Home and the same model again, while the first opening still runs: the second connects.
+    ProgramUnderTest::send(kMeasure, QStringLiteral("switchDevice"), QStringLiteral("switchDevice"));
+    const qint64 mark = m_program.mark();
+    ProgramUnderTest::send(QStringLiteral("PluginChoose"), QStringLiteral("ChoseData"), kModel);
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("connectInfo"), 20000, broadcastIds().size()));
+    const QByteArray closesBefore = fileBytes(closeArgs);
+
+    // The first opening ends now: its task finds itself replaced and stops there.
+    qInstallMessageHandler(keepDebugLine);
+    QFile release(tools.filePath(QStringLiteral("release-first")));
+    QVERIFY(release.open(QIODevice::WriteOnly));
+    release.close();
+    QTRY_VERIFY_WITH_TIMEOUT(debugLineSeen(QStringLiteral("USB桥打开时连接已被取代")), 15000);
+    qInstallMessageHandler(nullptr);
+    {
+        QMutexLocker locker(&g_debugMutex);
+        g_debugLines.clear();
+    }
+
+    const qint64 download = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("readData"), kModel + QStringLiteral(";readData"));
+    QVERIFY(m_program.waitFor(download, QStringLiteral("finishReadMeasureData"), 60000));
+    QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("measureData")), m_counts.records);
+    QVERIFY(m_program.messagesSince(download, QStringLiteral("waitForReplayTimeout")).isEmpty());
+    for (const char* told : {"disConnect", "connectionLost", "deviceFailToConnect"})
+        QVERIFY2(m_program.messagesSince(mark, QLatin1String(told)).isEmpty(), told);
+    // The bridge is the newer connection's: the replaced task closed nothing.
+    QCOMPARE(fileBytes(closeArgs), closesBefore);
+    QVERIFY(m_program.window()->connectionTaskRunning());
+}
+
+void TestConnectionUsb::cancelledFetchLeavesTheNextItsAnswer()
+{
+    // A recording that takes seconds on the paced line.
+    const QString tree = m_program.workPath(QStringLiteral("tree-large-recordings"));
+    QVERIFY(generateTree(tree, {"--model", kModel, "--serial", kSerial, "--generate", "2", "--sound-size", "60000"}));
+    writeWorkingBridge();
+    const QString simLog = m_program.workPath(QStringLiteral("usb-commands.log"));
+    m_sim = std::make_unique<InstrumentSim>();
+    QVERIFY2(m_sim->start({"--model", kModel, "--serial", kSerial, "--root", tree, "--tcp", "127.0.0.1:0",
+                           "--baud", "115200", "--chunk", "2048", "--log", simLog}),
+             m_sim->errors().constData());
+    qputenv("VELMORA_USB_PORT", QByteArray::number(m_sim->port()));
+    const qint64 connecting = m_program.mark();
+    ProgramUnderTest::send(QStringLiteral("PluginChoose"), QStringLiteral("ChoseData"), kModel);
+    QVERIFY(m_program.waitFor(connecting, QStringLiteral("connectInfo"), 20000, broadcastIds().size()));
+
+    const qint64 mark = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("readFileFromDevice"),
+                           QVariantMap{{"path", "/ms/0001/REC_0001.wav"}, {"request", 1}});
+    // The instrument has begun sending: cancel in the middle of the transfer.
+    QTRY_VERIFY_WITH_TIMEOUT(fileBytes(simLog).contains("\"cmd\":\"file\""), 10000);
+    ProgramUnderTest::send(kMeasure, QStringLiteral("cancelReadFile"), QStringLiteral("cancelReadFile"));
+    // The cancelled request has its answer at once.
+    QCOMPARE(m_program.messagesSince(mark, QStringLiteral("finishAskFileFromDevice")).size(), 1);
+
+    const QString instant = QStringLiteral("ms/0001/Integral_dre.KVR");
+    ProgramUnderTest::send(kMeasure, QStringLiteral("readFileFromDevice"),
+                           QVariantMap{{"path", QLatin1Char('/') + instant}, {"request", 2}});
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("finishAskFileFromDevice"), 30000, 2));
+    const QList<Message> answers = m_program.messagesSince(mark, QStringLiteral("finishAskFileFromDevice"));
+    QCOMPARE(answers.first().context, QStringLiteral("{\"isFail\":true,\"newFailPath\":\"\",\"request\":1}"));
+    const QJsonObject second = QJsonDocument::fromJson(answers.at(1).context.toUtf8()).object();
+    QCOMPARE(second.value(QStringLiteral("request")).toInt(), 2);
+    QCOMPARE(second.value(QStringLiteral("isFail")).toBool(), false);
+    QCOMPARE(fileBytes(second.value(QStringLiteral("newFailPath")).toString()), fileBytes(QDir(tree).filePath(instant)));
+    // Nothing of the cancelled transfer answers later.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_program.window()->fileRequestPending(), 5000);
+    QCOMPARE(m_program.messagesSince(mark, QStringLiteral("finishAskFileFromDevice")).size(), 2);
+}
+
 void TestConnectionUsb::closingEndsTheConnectionBeforeRemovingItsFiles()
 {
     // A connection task still in its bridge script when the program ends, a script longer than
@@ -289,8 +391,10 @@ void TestConnectionUsb::closingEndsTheConnectionBeforeRemovingItsFiles()
     m_program.stop();
     qInstallMessageHandler(nullptr);
     QMutexLocker locker(&g_debugMutex);
-    // The task ends after its loop, or, with its script stopped, before it.
-    const int taskEnd = std::max(lineWith(QStringLiteral("通信驱动线程关闭")), lineWith(QStringLiteral("USB模拟TCP开启失败")));
+    // The task ends after its loop, or, with its script stopped, before it (a stopped task is a
+    // replaced one).
+    const int taskEnd = std::max({lineWith(QStringLiteral("通信驱动线程关闭")), lineWith(QStringLiteral("USB模拟TCP开启失败")),
+                                  lineWith(QStringLiteral("连接已被取代"))});
     const int removal = lineWith(QStringLiteral("删除临时文件夹"));
     QVERIFY2(taskEnd >= 0 && removal >= 0, qPrintable(g_debugLines.join(QLatin1Char('\n'))));
     QVERIFY2(taskEnd < removal, qPrintable(g_debugLines.join(QLatin1Char('\n'))));

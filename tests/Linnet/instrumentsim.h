@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <csignal>
+
 class InstrumentSim
 {
 public:
@@ -62,6 +64,9 @@ public:
     }
 
     bool waitForExit(int timeoutMs) { return m_process.waitForFinished(timeoutMs); }
+    // Freezes the simulator (SIGSTOP) and lets it go on (SIGCONT): what was sent meanwhile waits.
+    bool pause() { return ::kill(pid_t(m_process.processId()), SIGSTOP) == 0; }
+    bool resume() { return ::kill(pid_t(m_process.processId()), SIGCONT) == 0; }
     int port() const { return m_port; }
     QString tree() const { return m_tree; }
     QByteArray errors() { return m_process.readAllStandardError(); }

@@ -236,7 +236,9 @@ private:
         connect(p, &MeterProtocal::sigGetInstantData, this, [this](QMap<QVariant, QVariant> m) { record("sigGetInstantData", { QVariant::fromValue(m) }); });
         connect(p, &MeterProtocal::sigGetSoundRecode, this, [this](QMap<QVariant, QVariant> m) { record("sigGetSoundRecode", { QVariant::fromValue(m) }); });
         connect(p, &MeterProtocal::sigGetRealTimeData, this, [this](QMap<QVariant, QVariant> m) { record("sigGetRealTimeData", { QVariant::fromValue(m) }); });
-        connect(p, &MeterProtocal::sigHaveReadFileFromDevice, this, [this](bool fail, QString path) { record("sigHaveReadFileFromDevice", { fail, path }); });
+        connect(p, &MeterProtocal::sigHaveReadFileFromDevice, this, [this](bool fail, QString path, int transfer) {
+            record("sigHaveReadFileFromDevice", { fail, path, transfer });
+        });
         connect(p, &MeterProtocal::getErrorInfo, this, [this] { record("getErrorInfo"); });
         connect(p, &MeterProtocal::transmissionInfo, this, [this](QString t) { record("transmissionInfo", { t }); });
         connect(p, &MeterProtocal::transferFailed, this, [this](TransferFault f, QString d) { record("transferFailed", { int(f), d }); });
@@ -492,7 +494,7 @@ void TestLinnetLink::failedFilesStillCountInADownload()
     }
     QVERIFY(session.waitFor("sigHaveReadFileFromDevice", 3));
     for (const Event& event : session.named("sigHaveReadFileFromDevice"))
-        QCOMPARE(event.args, (QVariantList { true, QString() }));
+        QCOMPARE(event.args.mid(0, 2), (QVariantList { true, QString() }));
 }
 
 void TestLinnetLink::kvr8870DownloadsEntries()
@@ -589,10 +591,14 @@ void TestLinnetLink::fetchedFileIsByteIdentical()
     });
     if (model != "KVR8870")
         session.answerReady(QString());
-    session.send(MeterProtocal::askFileCmd(Session::kSerial, devicePath));
+    const QByteArray request = MeterProtocal::askFileCmd(Session::kSerial, devicePath);
+    session.send(request);
     QVERIFY(session.waitFor("sigHaveReadFileFromDevice"));
     const Event report = session.named("sigHaveReadFileFromDevice").first();
     QCOMPARE(report.args.at(0).toBool(), false);
+    // The report names the request it ends.
+    QCOMPARE(report.args.at(2).toInt(), MeterProtocal::transferNumber(request));
+    QVERIFY(report.args.at(2).toInt() > 0);
     const QString local = report.args.at(1).toString();
     QCOMPARE(QFileInfo(local).absolutePath(), session.tempFolder());
     QCOMPARE(readAll(local), readAll(session.treePath() + devicePath));
@@ -622,11 +628,13 @@ void TestLinnetLink::brokenTransfersFailOnce()
     session.meter()->setTransferStallTimeout(400);
     session.answerReady(answer);
     const bool missing = QString(QTest::currentDataTag()) == "no such file";
-    session.send(MeterProtocal::askFileCmd(Session::kSerial, missing ? "/data/0001/none.wav" : "/data/0001/REC_0001.wav"));
+    const QByteArray request = MeterProtocal::askFileCmd(Session::kSerial, missing ? "/data/0001/none.wav" : "/data/0001/REC_0001.wav");
+    session.send(request);
     QVERIFY(session.waitFor("sigHaveReadFileFromDevice"));
     QTest::qWait(300);
     QCOMPARE(session.count("sigHaveReadFileFromDevice"), 1);
-    QCOMPARE(session.named("sigHaveReadFileFromDevice").first().args, (QVariantList { true, QString() }));
+    QCOMPARE(session.named("sigHaveReadFileFromDevice").first().args,
+             (QVariantList { true, QString(), MeterProtocal::transferNumber(request) }));
     QCOMPARE(QDir(session.tempFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
     // The link is still usable.
     session.send(MeterProtocal::deviceConnectCmd());
@@ -670,7 +678,8 @@ void TestLinnetLink::cancelledTransferIsReportedOnce()
     const QList<Event> reports = session.named("sigHaveReadFileFromDevice");
     QCOMPARE(reports.size(), 2);
     QCOMPARE(reports.at(0).args.at(0).toBool(), false);
-    QCOMPARE(reports.at(1).args, (QVariantList { true, QString() }));
+    QCOMPARE(reports.at(1).args.mid(0, 2), (QVariantList { true, QString() }));
+    QVERIFY(reports.at(1).args.at(2).toInt() > reports.at(0).args.at(2).toInt());
     QCOMPARE(session.count("sigGetMeasureData"), 1);
     QCOMPARE(session.count("file"), 2); // the download announces nothing after the cancel
     QCOMPARE(QDir(session.tempFolder()).entryList(QDir::Files | QDir::Hidden).size(), 1);
