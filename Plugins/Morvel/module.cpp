@@ -45,11 +45,9 @@ const Route kRoutes[] = {
     { "winMain", "finishReadMeasureData", [](MeasuerView& p, const QVariant& c) { p.readMeasureDataFromDB(c.toInt()); } },
     // Follows "finishReadMeasureData" when rows could not be written: "diskFull" or "refused".
     { "winMain", "storageWriteFailed", [](MeasuerView& p, const QVariant& c) { p.storageWriteFailed(c.toString()); } },
-    // True when saved; a failure is false or a map {"saved": false, "reason": ...}.
-    { "winMain", "finishExportData",
-      [](MeasuerView& p, const QVariant& c) {
-          p.finishExportData(c.toBool(), c.toMap().value(QStringLiteral("reason")).toString());
-      } },
+    // True or {"saved": true, "files": [...]} when saved; a failure is false or a map
+    // {"saved": false, "reason": ...}.
+    { "winMain", "finishExportData", [](MeasuerView& p, const QVariant& c) { p.finishExportData(c); } },
     { "winMain", "clearUI", [](MeasuerView& p, const QVariant&) { p.clearUI(); } },
     { "winMain", "waitForReplayTimeout", [](MeasuerView& p, const QVariant&) { p.setReplayTimeout(); } },
     { "winMain", "finishAskFileFromDevice",
