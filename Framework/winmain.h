@@ -203,8 +203,9 @@ public:
     void stopReadFileFromKVR3380();
 
     // ===== Workbook export (winmain_export.cpp): thin entry points of the WorkbookExporter =====
-    // Each export that runs answers "finishExportData" once: true when saved, otherwise a map
-    // {"saved": false, "reason": ...} naming why (a map reads as false where a bool is expected);
+    // Each export that runs answers "finishExportData" once: a map {"saved": true, "files": [...]}
+    // naming the workbooks written, or {"saved": false, "reason": ..., "folder": ...} naming why
+    // (the folder for "tempFolderFull"); readers take a plain true as saved too;
     // the database exports send nothing without a database.
     void KVR7730ExportDataToExcel(QString fileName);
     void KVR8870ExportDataToExcel(QString fileName);

@@ -18,6 +18,8 @@ QString failureName(XlsxDocument::SaveFailure failure)
     case XlsxDocument::SaveFailure::DiskFull: return QStringLiteral("diskFull");
     case XlsxDocument::SaveFailure::PathIsFolder: return QStringLiteral("pathIsFolder");
     case XlsxDocument::SaveFailure::NoFileName: return QStringLiteral("noFileName");
+    case XlsxDocument::SaveFailure::NameTooLong: return QStringLiteral("nameTooLong");
+    case XlsxDocument::SaveFailure::TempFolderFull: return QStringLiteral("tempFolderFull");
     case XlsxDocument::SaveFailure::None:
     case XlsxDocument::SaveFailure::Other: break;
     }
@@ -104,12 +106,21 @@ QList<int> winMain::getDeviceChannels()
 
 void winMain::dataExportSuccess(bool isSuccess)
 {
-    if (isSuccess || !m_exporter) {
+    if (!m_exporter) {
         sendMsgToPlugin(m_sendPlugin, QStringLiteral("finishExportData"), isSuccess);
         return;
     }
-    const QVariantMap failure{ { QStringLiteral("saved"), false },
-                               { QStringLiteral("reason"), failureName(m_exporter->lastFailure()) } };
+    if (isSuccess) {
+        const QVariantMap saved{ { QStringLiteral("saved"), true },
+                                 { QStringLiteral("files"), m_exporter->savedFiles() } };
+        sendMsgToPlugin(m_sendPlugin, QStringLiteral("finishExportData"), saved);
+        return;
+    }
+    QVariantMap failure{ { QStringLiteral("saved"), false },
+                         { QStringLiteral("reason"), failureName(m_exporter->lastFailure()) } };
+    // The user is told which folder to clear.
+    if (m_exporter->lastFailure() == XlsxDocument::SaveFailure::TempFolderFull)
+        failure.insert(QStringLiteral("folder"), XlsxDocument::temporaryFolder());
     sendMsgToPlugin(m_sendPlugin, QStringLiteral("finishExportData"), failure);
 }
 

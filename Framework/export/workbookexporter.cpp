@@ -399,10 +399,18 @@ QString WorkbookExporter::fileForChannel(const QString& fileName, int channel, i
     return channelCount > 1 ? channelFileName(fileName, channel) : fileName;
 }
 
+void WorkbookExporter::startExport()
+{
+    m_lastFailure = XlsxDocument::SaveFailure::None;
+    m_savedFiles.clear();
+}
+
 bool WorkbookExporter::save(const XlsxDocument& document, const QString& fileName)
 {
-    if (document.saveAs(fileName))
+    if (document.saveAs(fileName)) {
+        m_savedFiles << fileName;
         return true;
+    }
     qDebug() << "workbook not saved:" << fileName << document.lastError();
     // The first failure is the one reported; a later workbook of the same export may fail alike.
     if (m_lastFailure == XlsxDocument::SaveFailure::None)
@@ -457,7 +465,7 @@ bool WorkbookExporter::writeMeasurementWorkbook(const QVector<SheetPlan>& plans,
 
 void WorkbookExporter::exportKvr8870Records(const QString& fileName)
 {
-    m_lastFailure = XlsxDocument::SaveFailure::None;
+    startExport();
     if (!m_db)
         return;
     const QStringList display = displayFlags();
@@ -625,7 +633,7 @@ void WorkbookExporter::writeFftSheet(XlsxDocument& document, bool& isFirstPage, 
 
 void WorkbookExporter::exportLx803Records(const QString& fileName)
 {
-    m_lastFailure = XlsxDocument::SaveFailure::None;
+    startExport();
     if (!m_db)
         return;
     // This export always compares the column choices with its English column names; unlike the
@@ -666,7 +674,7 @@ void WorkbookExporter::exportLx803Records(const QString& fileName)
 
 void WorkbookExporter::exportKvr3380Records(const QString& fileName)
 {
-    m_lastFailure = XlsxDocument::SaveFailure::None;
+    startExport();
     if (!m_db)
         return;
     const QStringList display = displayFlags();
@@ -784,7 +792,7 @@ void WorkbookExporter::sortKvr7730Records(QList<packRecvAll*>& records)
 
 void WorkbookExporter::exportKvr7730Records(const QString& fileName, QList<packRecvAll*>& records)
 {
-    m_lastFailure = XlsxDocument::SaveFailure::None;
+    startExport();
     QStringList headers;
     QStringList keys;
     const QVector<ExportColumn> columns = ExportColumns::kvr7730();
@@ -852,7 +860,7 @@ void WorkbookExporter::exportKvr7730Records(const QString& fileName, QList<packR
 
 void WorkbookExporter::exportCalibration(CalibrationFamily family, const QString& fileName)
 {
-    m_lastFailure = XlsxDocument::SaveFailure::None;
+    startExport();
     if (!m_db)
         return;
     struct Column

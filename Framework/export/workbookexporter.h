@@ -39,6 +39,8 @@ public:
     // Why the last export's workbook was not saved (its first failure); None after a save.
     // Valid from the answer on until the next export starts.
     XlsxDocument::SaveFailure lastFailure() const { return m_lastFailure; }
+    // The workbooks the last export saved, in the order written (LX-803: "_1" then "_2").
+    const QStringList& savedFiles() const { return m_savedFiles; }
 
     void exportKvr8870Records(const QString& fileName);
     // Two workbooks, one per channel, named by channelFileName.
@@ -74,6 +76,8 @@ private:
 
     bool writeMeasurementWorkbook(const QVector<SheetPlan>& plans, const QStringList& display, int channel,
                                   const ModelRules& rules, const QString& fileName);
+    // Forgets the outcome of the export before.
+    void startExport();
     // Saves document and keeps the reason of the export's first failure.
     bool save(const XlsxDocument& document, const QString& fileName);
     void writeFftSheet(class XlsxDocument& document, bool& isFirstPage, const SheetPlan& plan, int channel,
@@ -94,4 +98,5 @@ private:
     QStringList m_exportKey;
     QStringList m_exportIdentities;
     XlsxDocument::SaveFailure m_lastFailure = XlsxDocument::SaveFailure::None;
+    QStringList m_savedFiles;
 };

@@ -1,5 +1,7 @@
 #include "xlsxdocument.h"
 
+#include "xlsxpackagecheck.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,7 +15,9 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -225,12 +229,32 @@ QString followedPath(const QString& path)
     return current;
 }
 
+// The longest file name the folder's file system takes, in bytes.
+qint64 longestName(const QString& folder)
+{
+    const long longest = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return longest > 0 ? longest : 255;
+}
+
+// name cut (never inside a character) so that it and tail make a name the folder takes.
+QString nameBefore(const QString& name, const QString& tail, qint64 longest)
+{
+    const qint64 room = longest - QFile::encodeName(tail).size();
+    QString cut = name;
+    while (!cut.isEmpty() && QFile::encodeName(cut).size() > room)
+        cut.chop(cut.size() >= 2 && cut.at(cut.size() - 1).isLowSurrogate() ? 2 : 1);
+    return cut;
+}
+
 // Creates a new empty file of our own beside name, as a plain save creates one (the kernel
-// applies the umask and the folder's default permissions). -1 with errno set on failure.
+// applies the umask and the folder's default permissions); its name fits wherever name fits.
+// -1 with errno set on failure.
 int createPartFile(const QString& folder, const QString& name, QString& partName)
 {
+    const qint64 longest = longestName(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        partName = QDir(folder).filePath(QStringLiteral("%1.part-%2").arg(name).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        const QString tail = QStringLiteral(".part-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        partName = QDir(folder).filePath(nameBefore(name, tail, longest) + tail);
         const int fd = ::open(QFile::encodeName(partName).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -247,6 +271,31 @@ int syncFile(const QString& fileName)
     const int result = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
     return result;
+}
+
+// Reserves the space to write size bytes over the file from its start, leaving its content and
+// size as they are: 0, or the errno that says the bytes would not all fit.
+int reserveSpace(int fd, off_t size)
+{
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && rlim_t(size) > limit.rlim_cur)
+        return EFBIG;
+    int result = 0;
+    do
+        result = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size);
+    while (result != 0 && errno == EINTR);
+    if (result == 0)
+        return 0;
+    if (errno != EOPNOTSUPP && errno != ENOSYS)
+        return errno;
+    // A file system without reservations: the free space must hold what the file does not.
+    struct stat file {};
+    struct statvfs volume {};
+    if (::fstat(fd, &file) != 0 || ::fstatvfs(fd, &volume) != 0)
+        return errno;
+    const qint64 held = qint64(file.st_blocks) * 512;
+    const qint64 free = qint64(volume.f_bavail) * qint64(volume.f_frsize);
+    return qint64(size) > held + free ? ENOSPC : 0;
 }
 
 bool isRefusedCreation(int error, const QString& folder)
@@ -266,6 +315,8 @@ XlsxDocument::SaveFailure XlsxDocument::failureOf(int error, const QString& fold
         return SaveFailure::DiskFull;
     case EISDIR:
         return SaveFailure::PathIsFolder;
+    case ENAMETOOLONG:
+        return SaveFailure::NameTooLong;
     case EACCES:
     case EPERM:
     case EROFS:
@@ -295,6 +346,16 @@ bool XlsxDocument::failWithErrno(int error, const QString& folder) const
     return fail(failure, m_lastError.isEmpty() ? text : m_lastError + QStringLiteral(": ") + text);
 }
 
+bool XlsxDocument::failedWrite(int error, const QString& folder) const
+{
+    return m_lastFailure != SaveFailure::None ? false : failWithErrno(error, folder);
+}
+
+QString XlsxDocument::temporaryFolder()
+{
+    return QDir::tempPath();
+}
+
 bool XlsxDocument::saveAs(const QString& path) const
 {
     m_lastError.clear();
@@ -306,6 +367,8 @@ bool XlsxDocument::saveAs(const QString& path) const
     if (info.isDir())
         return fail(SaveFailure::PathIsFolder, QStringLiteral("the path is a folder"));
     const QString folder = info.absolutePath();
+    if (QFile::encodeName(info.fileName()).size() > longestName(folder))
+        return fail(SaveFailure::NameTooLong, QStringLiteral("file name longer than the folder takes"));
     const QByteArray encodedTarget = QFile::encodeName(target);
     struct stat old {};
     const bool replacing = ::stat(encodedTarget.constData(), &old) == 0;
@@ -331,7 +394,7 @@ bool XlsxDocument::saveAs(const QString& path) const
     if (!writeFile(partName)) {
         const int error = errno;
         ::unlink(encodedPart.constData());
-        return failWithErrno(error, folder);
+        return failedWrite(error, folder);
     }
     if (const int error = syncFile(partName)) {
         ::unlink(encodedPart.constData());
@@ -356,8 +419,13 @@ bool XlsxDocument::saveInPlace(const QString& target) const
         return fail(SaveFailure::Other, QStringLiteral("no temporary folder for the workbook"));
     const QString made = scratch.filePath(QStringLiteral("workbook.xlsx"));
     errno = 0;
-    if (!writeFile(made))
-        return failWithErrno(errno, scratch.path());
+    if (!writeFile(made)) {
+        failedWrite(errno, scratch.path());
+        // The workbook is made in the temporary folder: its disk is the one that is full.
+        if (m_lastFailure == SaveFailure::DiskFull)
+            m_lastFailure = SaveFailure::TempFolderFull;
+        return false;
+    }
     QFile source(made);
     if (!source.open(QIODevice::ReadOnly))
         return fail(SaveFailure::Other, source.errorString());
@@ -365,6 +433,13 @@ bool XlsxDocument::saveInPlace(const QString& target) const
     const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         return failWithErrno(errno, folder);
+    // A write that stopped half-way would leave neither workbook: the old one is touched only
+    // once all of the new one is known to fit.
+    if (const int refused = reserveSpace(fd, off_t(bytes.size()))) {
+        ::close(fd);
+        m_lastError = QStringLiteral("no room to write the workbook over the old one");
+        return failWithErrno(refused, folder);
+    }
     qint64 written = 0;
     int error = 0;
     while (written < bytes.size()) {
@@ -392,6 +467,8 @@ bool XlsxDocument::writeFile(const QString& fileName) const
 {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
+    QByteArray temporary = QFile::encodeName(temporaryFolder());
+    options.tmpdir = temporary.data();
     const QByteArray encodedName = QFile::encodeName(fileName);
     lxw_workbook* workbook = workbook_new_opt(encodedName.constData(), &options);
     if (!workbook) {
@@ -402,6 +479,8 @@ bool XlsxDocument::writeFile(const QString& fileName) const
     format_set_align(centred, LXW_ALIGN_CENTER);
 
     bool ok = true;
+    // The cells the library took, sheet by sheet: the finished package must hold all of them.
+    QVector<qint64> cellsPerSheet;
     for (const Sheet& sheet : m_sheets) {
         const QByteArray name = sheet.name.toUtf8();
         lxw_worksheet* worksheet = workbook_add_worksheet(workbook, name.constData());
@@ -410,6 +489,8 @@ bool XlsxDocument::writeFile(const QString& fileName) const
             ok = false;
             break;
         }
+        cellsPerSheet.append(0);
+        qint64& written = cellsPerSheet.last();
         for (const ColumnWidth& range : sheet.widths)
             worksheet_set_column(worksheet, lxw_col_t(range.first - 1), lxw_col_t(range.last - 1), range.width, nullptr);
         // Constant memory mode takes the rows in order, each row's height before its cells.
@@ -424,8 +505,9 @@ bool XlsxDocument::writeFile(const QString& fileName) const
                 continue;
             const std::vector<std::string>& cells = sheet.rows[r];
             for (size_t c = 0; c < cells.size(); ++c) {
-                if (!cells[c].empty())
-                    worksheet_write_string(worksheet, lxw_row_t(r), lxw_col_t(c), cells[c].c_str(), centred);
+                if (!cells[c].empty()
+                    && worksheet_write_string(worksheet, lxw_row_t(r), lxw_col_t(c), cells[c].c_str(), centred) == LXW_NO_ERROR)
+                    ++written;
             }
         }
     }
@@ -434,5 +516,11 @@ bool XlsxDocument::writeFile(const QString& fileName) const
         m_lastError = QString::fromUtf8(lxw_strerror(closed));
         ok = false;
     }
-    return ok;
+    if (!ok)
+        return false;
+    const QString problem = XlsxPackageCheck::problem(fileName, cellsPerSheet);
+    if (!problem.isEmpty())
+        return fail(SaveFailure::TempFolderFull,
+                    QStringLiteral("workbook incomplete (temporary folder %1): %2").arg(temporaryFolder(), problem));
+    return true;
 }

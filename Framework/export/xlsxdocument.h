@@ -62,15 +62,22 @@ public:
     CellRange dimension() const;
 
     // Why a save failed, in the terms a user can act on.
-    enum class SaveFailure { None, NoFileName, PathIsFolder, FolderMissing, NoPermission, DiskFull, Other };
+    // TempFolderFull: the workbook library's temporary files came out cut (its folder is full or
+    // at a size limit), so the workbook could not be made whole.
+    enum class SaveFailure { None, NoFileName, PathIsFolder, FolderMissing, NoPermission, DiskFull, NameTooLong,
+                             TempFolderFull, Other };
 
     // Writes the workbook to path. The file is written beside its destination and put in place
     // only when complete, so a failed save leaves an existing file as it was. A symbolic link at
     // path is followed and its target written. The file gets the mode a plain save gives it: a
     // new file 0666 less the umask, a replaced file its old mode (and group, where allowed).
     // Where the folder cannot take a new file but the existing one may be written, the complete
-    // workbook is copied over it in place. False on failure.
+    // workbook is copied over it in place, and only once the space for all of it is reserved.
+    // Nothing is put in place before the finished package has been read back whole
+    // (XlsxPackageCheck). False on failure.
     bool saveAs(const QString& path) const;
+    // The folder the workbook library keeps its temporary files in (TMPDIR, else /tmp).
+    static QString temporaryFolder();
     // What the last saveAs reported when it failed.
     QString lastError() const { return m_lastError; }
     SaveFailure lastFailure() const { return m_lastFailure; }
@@ -99,10 +106,14 @@ private:
     std::string& cellAt(int row, int column);
     Sheet& current() { return m_sheets[m_current]; }
     const Sheet& current() const { return m_sheets[m_current]; }
+    // Writes the workbook to fileName and reads it back. False with errno set on a failed write,
+    // or with lastFailure() TempFolderFull when the package came out incomplete.
     bool writeFile(const QString& fileName) const;
     bool saveInPlace(const QString& target) const;
     bool fail(SaveFailure failure, const QString& error) const;
     bool failWithErrno(int error, const QString& folder) const;
+    // The failure of a writeFile that returned false.
+    bool failedWrite(int error, const QString& folder) const;
 
     QVector<Sheet> m_sheets;
     int m_current = 0;

@@ -48,11 +48,9 @@ const Route kRoutes[] = {
     // Follows it instead when records were lost in the transfer: "damaged", "workFolderFull;<folder>",
     // "workFolderUnwritable;<folder>" or "noneStored".
     { "winMain", "recordsLost", [](MeasuerView& p, const QVariant& c) { p.recordsLost(c.toString()); } },
-    // True when saved; a failure is false or a map {"saved": false, "reason": ...}.
-    { "winMain", "finishExportData",
-      [](MeasuerView& p, const QVariant& c) {
-          p.finishExportData(c.toBool(), c.toMap().value(QStringLiteral("reason")).toString());
-      } },
+    // True or {"saved": true, "files": [...]} when saved; a failure is false or a map
+    // {"saved": false, "reason": ...}.
+    { "winMain", "finishExportData", [](MeasuerView& p, const QVariant& c) { p.finishExportData(c); } },
     { "winMain", "clearUI", [](MeasuerView& p, const QVariant&) { p.clearUI(); } },
     { "winMain", "waitForReplayTimeout", [](MeasuerView& p, const QVariant&) { p.setReplayTimeout(); } },
     { "winMain", "finishAskFileFromDevice",

@@ -49,7 +49,7 @@ void TestExportDownload::exportedRowsAreTheStoredRecords()
     ProgramUnderTest::send(QStringLiteral("PluginMeasuer"), QStringLiteral("exportData"), kModel + QStringLiteral(";") + path);
     const QList<Message> answers = m_program.messagesSince(mark, QStringLiteral("finishExportData"));
     QCOMPARE(answers.size(), 1);
-    QCOMPARE(answers.first().context, QStringLiteral("true"));
+    QCOMPARE(answers.first().context, QStringLiteral("{\"files\":[\"%1\"],\"saved\":true}").arg(path));
 
     const QList<ReadSheet> sheets = readWorkbook(path);
     QCOMPARE(sheetNamesOf(sheets), (QStringList{ "总值数据", "统计数据", "1╱1OCT", "1╱3OCT", "声暴露级数据", "24小时测量数据" }));

@@ -70,6 +70,8 @@ private slots:
     void failuresKeepTheirReason_data();
     void failuresKeepTheirReason();
     void withoutDatabaseNothingIsAnswered();
+    void workbooksTakeTheNamesGiven_data();
+    void workbooksTakeTheNamesGiven();
 };
 
 // ---- Column choices -------------------------------------------------------------------------
@@ -783,6 +785,44 @@ void TestWorkbookExporter::withoutDatabaseNothingIsAnswered()
     exporter.exportKvr7730Records(dir.filePath("e.xlsx"), none);
     QCOMPARE(answers, QList<bool>{ true });
     QCOMPARE(readWorkbook(dir.filePath("e.xlsx")).value(0).lastColumn(1), 30);
+}
+
+void TestWorkbookExporter::workbooksTakeTheNamesGiven_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("written");
+    const QString longest = QString(250, QLatin1Char('n')) + ".xlsx";
+    QTest::newRow("double quotes") << "KVR8870" << "site \"B\" noise.xlsx" << QStringList{ "site \"B\" noise.xlsx" };
+    QTest::newRow("quotes, apostrophes, semicolon")
+        << "KVR8870" << "测试 \"q\" 'x';y.xlsx" << QStringList{ "测试 \"q\" 'x';y.xlsx" };
+    QTest::newRow("255 bytes") << "KVR8870" << longest << QStringList{ longest };
+    QTest::newRow("two channels") << "LX-803" << "site \"B\".xlsx"
+                                  << QStringList{ "site \"B\"_1.xlsx", "site \"B\"_2.xlsx" };
+}
+
+void TestWorkbookExporter::workbooksTakeTheNamesGiven()
+{
+    // Each workbook lands under exactly the name given, and the export names what it wrote.
+    QFETCH(QString, model);
+    QFETCH(QString, name);
+    QFETCH(QStringList, written);
+    ExportFixture f;
+    QVERIFY(QDir().mkpath(f.path("out")));
+    f.setFlags(model, { "measureSta" });
+    const QString folder = f.path("out");
+    if (model == QLatin1String("LX-803"))
+        f.exporter->exportLx803Records(QDir(folder).filePath(name));
+    else
+        f.exporter->exportKvr8870Records(QDir(folder).filePath(name));
+    QCOMPARE(f.answers, QList<bool>{ true });
+    QStringList paths;
+    for (const QString& file : written)
+        paths << QDir(folder).filePath(file);
+    QCOMPARE(f.exporter->savedFiles(), paths);
+    QStringList sorted = written;
+    sorted.sort();
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), sorted);
 }
 
 QTEST_MAIN(TestWorkbookExporter)

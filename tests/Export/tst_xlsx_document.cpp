@@ -10,7 +10,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,6 +41,12 @@ private slots:
     void symbolicLinkKeepsPointingAtTheWorkbook_data();
     void symbolicLinkKeepsPointingAtTheWorkbook();
     void folderThatTakesNoNewFileIsWrittenInPlace();
+    void fullDiskKeepsTheOldWorkbook_data();
+    void fullDiskKeepsTheOldWorkbook();
+    void fullTemporaryFolderFailsTheSave_data();
+    void fullTemporaryFolderFailsTheSave();
+    void longestNamesSave_data();
+    void longestNamesSave();
 
 private:
     QString path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
@@ -194,6 +203,114 @@ bool writeOld(const QString& path, const QByteArray& content, mode_t mode)
 QStringList filesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+}
+
+// Texts that do not compress: a workbook of about 20 KB per sheet.
+void fillWithNoise(XlsxDocument& document, int sheets)
+{
+    for (int sheet = 1; sheet <= sheets; ++sheet) {
+        const QString name = QStringLiteral("S%1").arg(sheet);
+        if (sheet == 1)
+            document.renameSheet(QStringLiteral("Sheet1"), name);
+        else
+            document.addSheet(name);
+        document.selectSheet(name);
+        for (int row = 1; row <= 100; ++row) {
+            for (int column = 1; column <= 4; ++column)
+                document.write(row, column, QString::number(QRandomGenerator::global()->generate64(), 16));
+        }
+    }
+}
+
+// A file size limit for the scope (ignored SIGXFSZ: the write fails instead), for root as for anyone.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_original);
+        struct rlimit limit = m_original;
+        limit.rlim_cur = bytes;
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_original);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    struct rlimit m_original {};
+    void (*m_handler)(int) = nullptr;
+};
+
+// A small tmpfs of the test's own, where the machine lets it mount one (root with the right to
+// mount); isMounted() false otherwise.
+class SmallFileSystem
+{
+public:
+    SmallFileSystem(const QString& mountPoint, int kilobytes)
+        : m_path(QFile::encodeName(mountPoint))
+    {
+        QDir().mkpath(mountPoint);
+        const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k,mode=0777";
+        m_mounted = ::mount("velmora-test", m_path.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) == 0;
+        m_error = errno;
+    }
+    ~SmallFileSystem()
+    {
+        if (m_mounted)
+            ::umount2(m_path.constData(), MNT_DETACH);
+    }
+    bool isMounted() const { return m_mounted; }
+    QByteArray whyNot() const { return "cannot mount a tmpfs here: " + QByteArray(std::strerror(m_error)); }
+
+    // Fills the file system until only about `left` bytes are free.
+    bool fillLeaving(qint64 left)
+    {
+        const QByteArray filler = m_path + "/filler";
+        const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return false;
+        const QByteArray block(4096, 'f');
+        qint64 size = 0;
+        for (ssize_t n = 0; (n = ::write(fd, block.constData(), size_t(block.size()))) > 0;)
+            size += n;
+        const bool ok = errno == ENOSPC && ::ftruncate(fd, off_t(qMax<qint64>(0, size - left))) == 0;
+        ::close(fd);
+        return ok;
+    }
+
+private:
+    QByteArray m_path;
+    bool m_mounted = false;
+    int m_error = 0;
+};
+
+// Root passes every permission check: for the scope it acts as nobody, so that a folder without
+// write permission refuses it as it refuses a user. Nothing changes for anyone else.
+class AsUnprivileged
+{
+public:
+    static constexpr uid_t kNobody = 65534;
+    AsUnprivileged() : m_switched(::geteuid() == 0 && ::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0) {}
+    ~AsUnprivileged()
+    {
+        if (m_switched) {
+            ::seteuid(0);
+            ::setegid(0);
+        }
+    }
+
+private:
+    bool m_switched;
+};
+
+// What the unprivileged side of a test may write: a file of its own for root's nobody.
+bool handToTheUser(const QString& path)
+{
+    return ::geteuid() != 0 || ::chown(QFile::encodeName(path).constData(), AsUnprivileged::kNobody, AsUnprivileged::kNobody) == 0;
 }
 
 class UmaskScope
@@ -366,17 +483,23 @@ void TestXlsxDocument::symbolicLinkKeepsPointingAtTheWorkbook()
 
 void TestXlsxDocument::folderThatTakesNoNewFileIsWrittenInPlace()
 {
-    // A writable workbook in a folder without write permission: written over in place. Root may
-    // write the folder anyway and gets there by the rename; the result is the same.
+    // A writable workbook in a folder without write permission: written over in place.
     QTemporaryDir dir;
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFileDevice::ExeOther));
     const QString folder = dir.filePath("locked");
     QVERIFY(QDir().mkpath(folder));
     const QString target = folder + QStringLiteral("/out.xlsx");
     QVERIFY(writeOld(target, QByteArray(100000, 'o'), 0640));
-    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QVERIFY(handToTheUser(target));
+    const QFileDevice::Permissions locked = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QVERIFY(QFile::setPermissions(folder, locked));
     XlsxDocument document;
     document.write(1, 1, QStringLiteral("new"));
-    const bool saved = document.saveAs(target);
+    bool saved = false;
+    {
+        const AsUnprivileged user;
+        saved = document.saveAs(target);
+    }
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QVERIFY2(saved, qPrintable(document.lastError()));
     QCOMPARE(readWorkbook(target).value(0).text(1, 1), QStringLiteral("new"));
@@ -384,12 +507,136 @@ void TestXlsxDocument::folderThatTakesNoNewFileIsWrittenInPlace()
     QCOMPARE(filesIn(folder), QStringList{ "out.xlsx" });
 
     // Without a file to write over, the folder's refusal is the answer.
-    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    const bool made = document.saveAs(folder + QStringLiteral("/new.xlsx"));
+    QVERIFY(QFile::setPermissions(folder, locked));
+    bool made = false;
+    {
+        const AsUnprivileged user;
+        made = document.saveAs(folder + QStringLiteral("/new.xlsx"));
+    }
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (::geteuid() != 0) {
-        QVERIFY(!made);
-        QCOMPARE(int(document.lastFailure()), int(Failure::NoPermission));
+    QVERIFY(!made);
+    QCOMPARE(int(document.lastFailure()), int(Failure::NoPermission));
+}
+
+void TestXlsxDocument::fullDiskKeepsTheOldWorkbook_data()
+{
+    QTest::addColumn<bool>("folderTakesNewFiles");
+    QTest::newRow("written beside, then renamed") << true;
+    QTest::newRow("written in place") << false;
+}
+
+void TestXlsxDocument::fullDiskKeepsTheOldWorkbook()
+{
+    // A file system with room for the old workbook and a little more, not for the new one: the
+    // save fails as a full disk and the old workbook stays byte for byte.
+    QFETCH(bool, folderTakesNewFiles);
+    QTemporaryDir base;
+    QVERIFY(QFile::setPermissions(base.path(), QFile::permissions(base.path()) | QFileDevice::ExeOther));
+    SmallFileSystem disk(base.filePath("disk"), 256);
+    if (!disk.isMounted())
+        QSKIP(disk.whyNot().constData());
+    const QString target = base.filePath("disk/book.xlsx");
+    XlsxDocument old;
+    old.write(1, 1, QStringLiteral("old"));
+    QVERIFY(old.saveAs(target));
+    QVERIFY(handToTheUser(target));
+    const QByteArray before = contentOf(target);
+    QVERIFY(disk.fillLeaving(16 * 1024));
+    if (!folderTakesNewFiles)
+        QVERIFY(QFile::setPermissions(base.filePath("disk"), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                             | QFileDevice::ExeOther));
+    XlsxDocument large;
+    fillWithNoise(large, 4);
+    bool saved = false;
+    {
+        const AsUnprivileged user;
+        saved = large.saveAs(target);
+    }
+    QVERIFY(!saved);
+    QCOMPARE(int(large.lastFailure()), int(Failure::DiskFull));
+    QCOMPARE(contentOf(target), before);
+    QCOMPARE(filesIn(base.filePath("disk")), (QStringList{ "book.xlsx", "filler" }));
+}
+
+void TestXlsxDocument::fullTemporaryFolderFailsTheSave_data()
+{
+    QTest::addColumn<bool>("smallFileSystem");  // else a file size limit
+    QTest::addColumn<bool>("oldWorkbook");
+    QTest::newRow("temporary file system full, a workbook there") << true << true;
+    QTest::newRow("file size limit, a workbook there") << false << true;
+    QTest::newRow("file size limit, no workbook before") << false << false;
+}
+
+void TestXlsxDocument::fullTemporaryFolderFailsTheSave()
+{
+    // The library keeps each sheet's text in a temporary file and does not see that file's writes
+    // fail; its packed workbook is small enough to be written. The save fails naming the temporary
+    // folder, and nothing malformed takes the destination's place.
+    QFETCH(bool, smallFileSystem);
+    QFETCH(bool, oldWorkbook);
+    QTemporaryDir dir;
+    const QString target = dir.filePath("book.xlsx");
+    if (oldWorkbook) {
+        XlsxDocument old;
+        old.write(1, 1, QStringLiteral("old"));
+        QVERIFY(old.saveAs(target));
+    }
+    const QByteArray before = contentOf(target);
+    XlsxDocument document;
+    for (int row = 1; row <= 2000; ++row) {
+        for (int column = 1; column <= 5; ++column)
+            document.write(row, column, QStringLiteral("the same text again"));
+    }
+
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    SmallFileSystem temp(dir.filePath("temp"), 64);
+    if (smallFileSystem) {
+        if (!temp.isMounted())
+            QSKIP(temp.whyNot().constData());
+        QVERIFY(temp.fillLeaving(16 * 1024));
+    }
+    qputenv("TMPDIR", QFile::encodeName(smallFileSystem ? dir.filePath("temp") : dir.path()));
+    bool saved = false;
+    {
+        const FileSizeLimit limit(smallFileSystem ? RLIM_INFINITY : 64 * 1024);
+        saved = document.saveAs(target);
+    }
+    const QString folder = XlsxDocument::temporaryFolder();
+    oldTemp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", oldTemp);
+
+    QVERIFY(!saved);
+    QCOMPARE(int(document.lastFailure()), int(Failure::TempFolderFull));
+    QVERIFY2(document.lastError().contains(folder), qPrintable(document.lastError()));
+    QCOMPARE(QFileInfo::exists(target), oldWorkbook);
+    QCOMPARE(contentOf(target), before);
+    QVERIFY2(!filesIn(dir.path()).join(QLatin1Char(' ')).contains(QLatin1String(".part-")), "no part file left");
+}
+
+void TestXlsxDocument::longestNamesSave_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("255 bytes") << QString(250, QLatin1Char('n')) + ".xlsx" << true;
+    QTest::newRow("255 bytes, Chinese") << QString(80, QChar(0x6d4b)) + QString(10, QLatin1Char('n')) + ".xlsx" << true;
+    QTest::newRow("quotes and the like") << "site \"B\" noise 'x';y.xlsx" << true;
+    QTest::newRow("256 bytes") << QString(251, QLatin1Char('n')) + ".xlsx" << false;
+}
+
+void TestXlsxDocument::longestNamesSave()
+{
+    // The part file beside the destination has a name that fits wherever the final one fits.
+    QFETCH(QString, name);
+    QFETCH(bool, fits);
+    QTemporaryDir dir;
+    XlsxDocument document;
+    document.write(1, 1, QStringLiteral("named"));
+    QCOMPARE(document.saveAs(dir.filePath(name)), fits);
+    if (fits) {
+        QCOMPARE(filesIn(dir.path()), QStringList{ name });
+        QCOMPARE(readWorkbook(dir.filePath(name)).value(0).text(1, 1), QStringLiteral("named"));
+    } else {
+        QCOMPARE(int(document.lastFailure()), int(Failure::NameTooLong));
+        QVERIFY(filesIn(dir.path()).isEmpty());
     }
 }
 

@@ -1,6 +1,7 @@
 // The dispatcher's connection control and exports, without an instrument.
 #include "connectionfixture.h"
 
+#include <QJsonArray>
 #include <QTimer>
 
 using namespace connection_test;
@@ -95,7 +96,10 @@ void TestConnectionDispatch::exportPathKeepsItsSemicolons()
     ProgramUnderTest::send(QStringLiteral("PluginCorrect"), QStringLiteral("exportData"), QStringLiteral("LX-48C;") + path);
     const QList<Message> answers = m_program.messagesSince(mark, QStringLiteral("finishExportData"));
     QCOMPARE(answers.size(), 1);
-    QCOMPARE(answers.first().context, QStringLiteral("true"));
+    // Saved, naming the workbook written.
+    const QJsonObject answer = QJsonDocument::fromJson(answers.first().context.toUtf8()).object();
+    QCOMPARE(answer.value(QStringLiteral("saved")), QJsonValue(true));
+    QCOMPARE(answer.value(QStringLiteral("files")).toArray(), QJsonArray{ path });
     QVERIFY(QFileInfo(path).isFile());
 }
 

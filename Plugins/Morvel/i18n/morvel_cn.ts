@@ -34,6 +34,14 @@
         <translation>所选路径是一个文件夹。</translation>
     </message>
     <message>
+        <source>文件名过长。</source>
+        <translation>文件名过长。</translation>
+    </message>
+    <message>
+        <source>临时文件夹空间不足，无法生成完整的工作簿：%1</source>
+        <translation>临时文件夹空间不足，无法生成完整的工作簿：%1</translation>
+    </message>
+    <message>
         <source>磁盘已满，数据无法写入数据库。</source>
         <translation>磁盘已满，数据无法写入数据库。</translation>
     </message>

@@ -237,6 +237,14 @@
         <translation>The chosen path is a folder.</translation>
     </message>
     <message>
+        <source>文件名过长。</source>
+        <translation>The file name is too long.</translation>
+    </message>
+    <message>
+        <source>临时文件夹空间不足，无法生成完整的工作簿：%1</source>
+        <translation>Not enough space in the temporary folder to make the complete workbook: %1</translation>
+    </message>
+    <message>
         <source>磁盘已满，数据无法写入数据库。</source>
         <translation>The disk is full: the data could not be written to the database.</translation>
     </message>

@@ -16,11 +16,25 @@ public:
                                  const QString& filter) = 0;
 };
 
-// The system's dialogs.
+// The system's dialogs. The save dialog writes the name as typed: Qt's own dialog would read text
+// in double quotes as a list of names and keep only the first one quoted.
 class SystemFileDialogs : public MeasureFileDialogs
 {
 public:
     QString openFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& defaultName,
                          const QString& filter) override;
+};
+
+// Where the page's file dialogs start: the folder of the last file chosen in one of them while it
+// exists, otherwise the user's documents folder, otherwise the home folder. Never the program's
+// working folder, which is its hidden data folder.
+class DialogFolder
+{
+public:
+    QString start() const;
+    void remember(const QString& chosenFile);
+
+private:
+    QString m_last;
 };

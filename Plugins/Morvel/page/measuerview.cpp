@@ -20,6 +20,7 @@
 #include "mytreewidget.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QDebug>
 #include <QEvent>
 #include <QFile>
@@ -511,12 +512,17 @@ void MeasuerView::instructionsOpenFail()
                      tr("说明书开启失败！") + QLatin1Char('\n') + tr("找不到说明书文件，或没有能打开 PDF 说明书的程序（需要 xdg-open 和 PDF 阅读器）。"));
 }
 
-void MeasuerView::finishExportData(bool ok, const QString& reason)
+void MeasuerView::finishExportData(const QVariant& answer)
 {
-    if (ok) {
-        showNoticeStyled(type_blueIconOneBtn, "操作提示", tr("数据导出成功！"));
+    const QVariantMap details = answer.toMap();
+    if (details.isEmpty() ? answer.toBool() : details.value(QStringLiteral("saved")).toBool()) {
+        QString text = tr("数据导出成功！");
+        for (const QString& file : details.value(QStringLiteral("files")).toStringList())
+            text += QStringLiteral("\r\n") + QDir::toNativeSeparators(file);
+        showNoticeStyled(type_blueIconOneBtn, "操作提示", text);
         return;
     }
+    const QString reason = details.value(QStringLiteral("reason")).toString();
     QString why;
     if (reason == QLatin1String("folderMissing"))
         why = tr("所选文件夹不存在。");
@@ -526,6 +532,11 @@ void MeasuerView::finishExportData(bool ok, const QString& reason)
         why = tr("磁盘已满。");
     else if (reason == QLatin1String("pathIsFolder"))
         why = tr("所选路径是一个文件夹。");
+    else if (reason == QLatin1String("nameTooLong"))
+        why = tr("文件名过长。");
+    else if (reason == QLatin1String("tempFolderFull"))
+        why = tr("临时文件夹空间不足，无法生成完整的工作簿：%1")
+                  .arg(QDir::toNativeSeparators(details.value(QStringLiteral("folder")).toString()));
     const QString text = tr("数据导出失败！");
     showNoticeStyled(type_redIconOneBtn, "操作提示", why.isEmpty() ? text : text + QStringLiteral("\r\n") + why);
 }
@@ -720,7 +731,8 @@ void MeasuerView::slotExportData()
         return;
     }
     const QString defaultName = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
-    exportTo(m_fileDialogs->saveFileName(this, tr("导出excel"), defaultName, tr("*.xlsx")));
+    exportTo(m_fileDialogs->saveFileName(this, tr("导出excel"), QDir(m_dialogFolder.start()).filePath(defaultName),
+                                         tr("*.xlsx")));
 }
 
 void MeasuerView::exportTo(QString path)
@@ -729,6 +741,7 @@ void MeasuerView::exportTo(QString path)
         showNoticeStyled(type_redIconOneBtn, "操作提示", tr("请输入导出文件名!"));
         return;
     }
+    m_dialogFolder.remember(path);
     if (!path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
         path += QStringLiteral(".xlsx");
     sendRequest(QStringLiteral("exportData"), ui->lab_insType->text() + QLatin1Char(';') + path);
@@ -823,7 +836,7 @@ void MeasuerView::slotShowPeogressDialog(bool isShow)
 void MeasuerView::slotOpenFile()
 {
     qDebug() << "打开文件响应槽函数";
-    openFile(m_fileDialogs->openFileName(this, QCoreApplication::translate("文件选择窗口", "选择文件"), m_openPath,
+    openFile(m_fileDialogs->openFileName(this, QCoreApplication::translate("文件选择窗口", "选择文件"), m_dialogFolder.start(),
                                          QStringLiteral("All files (*.*);;Video files (*.wav);;KVR files (*.KVR)")));
 }
 
@@ -835,7 +848,7 @@ void MeasuerView::openFile(QString path)
         return;
     }
     const QFileInfo info(path);
-    m_openPath = info.absolutePath();
+    m_dialogFolder.remember(path);
     const QString name = info.fileName();
     qDebug() << path;
     // A folder, pipe or device would be read as a file, or block the window until written to.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devicebarview.h"
+#include "filedialogs.h"
 
 #include <QMap>
 #include <QPair>
@@ -11,7 +12,6 @@
 
 class CDataBase;
 class IMeasure;
-class MeasureFileDialogs;
 class dataTabPage;
 class listMember;
 class myTreeWidget;
@@ -55,9 +55,11 @@ public:
     void startToReadData(int total);
     void haveReadData(int group);
     void haveReadData(QString groupAndName);
-    // reason: why the workbook was not saved, as the host names it ("folderMissing",
-    // "noPermission", "diskFull", "pathIsFolder"); another or none adds nothing to the notice.
-    void finishExportData(bool ok, const QString& reason = QString());
+    // "finishExportData": true, or {"saved": true, "files": [...]} naming the workbooks written;
+    // false, or {"saved": false, "reason": ..., "folder": ...} naming why not ("folderMissing",
+    // "noPermission", "diskFull", "pathIsFolder", "nameTooLong", "tempFolderFull" with the
+    // temporary folder); another reason or none adds nothing to the notice.
+    void finishExportData(const QVariant& answer);
     void clearUI();
     // "finishAskFileFromDevice"; request: the number the answer names (0: the one waiting).
     void setReadFileFromDeviceReplay(bool isFail, QString path, int request = 0);
@@ -143,7 +145,7 @@ private:
     IMeasure* m_measure = nullptr;
     std::unique_ptr<MeasureFileDialogs> m_fileDialogs;
     QString m_filePath;
-    QString m_openPath = QStringLiteral("./");
+    DialogFolder m_dialogFolder;
     QString m_instrumentType = QStringLiteral("KVR8870");
     myTreeWidget* m_treeWidget = nullptr;
     listMember* m_listMember = nullptr;

@@ -173,6 +173,10 @@ void tst_MorvelModule::dispatch_data()
     QTest::newRow("finishReadMeasureData with records not stored") << host << "finishReadMeasureData" << QVariant(2)
                                                                    << "notice" << "Process complete. \r\n2 条记录未能保存。";
     QTest::newRow("finishExportData") << host << "finishExportData" << QVariant(true) << "notice" << "数据导出成功！";
+    QTest::newRow("finishExportData naming the files")
+        << host << "finishExportData"
+        << QVariant(QVariantMap{ { "saved", true }, { "files", QStringList{ "/home/me/site \"B\" noise.xlsx" } } })
+        << "notice" << "数据导出成功！\r\n/home/me/site \"B\" noise.xlsx";
     QTest::newRow("finishExportData with its reason")
         << host << "finishExportData" << QVariant(QVariantMap{ { "saved", false }, { "reason", "noPermission" } }) << "notice"
         << "数据导出失败！\r\n没有在该位置写入文件的权限。";

@@ -15,14 +15,18 @@
 #include "myprogressbox.h"
 
 #include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTranslator>
 #include <QtTest>
 
@@ -49,6 +53,15 @@ QByteArray storedFile(const char* model)
 {
     return QByteArray("KVRFILE 1\n[Head]\nModel=") + model + "\nSerial=00012345\nKind=StaData\nLanguage=en\n"
         + "[Title]\nDevice Model: " + model + "\n[Data]\nLeq,T=60.1dB\n";
+}
+
+// The host's answer to an export that failed.
+QVariantMap exportFailure(const char* reason, const QString& folder = QString())
+{
+    QVariantMap answer{ { "saved", false }, { "reason", QString::fromLatin1(reason) } };
+    if (!folder.isEmpty())
+        answer.insert(QStringLiteral("folder"), folder);
+    return answer;
 }
 
 // A mono 16-bit WAV recording of two samples.
@@ -139,7 +152,11 @@ private slots:
     void openFileRefusesWhatIsNoFile();
     void exportThroughTheSaveDialog_data();
     void exportThroughTheSaveDialog();
+    void dialogsStartInDocumentsThenTheLastFolder();
+    void saveDialogTakesTheTypedName_data();
+    void saveDialogTakesTheTypedName();
     void languageSwitchFlipsTreeAndBar();
+    void exportFailureReasonInEnglish_data();
     void exportFailureReasonInEnglish();
     void pagesFoundByPlaceWithoutCatalogue();
 
@@ -583,19 +600,30 @@ void tst_MorvelPage::notices_data()
                                          << "请先连接仪器读取数据。";
     QTest::newRow("export done") << A([](MeasuerView* p) { p->finishExportData(true); }) << int(type_blueIconOneBtn)
                                  << "操作提示" << "数据导出成功！";
+    QTest::newRow("export done, the files named")
+        << A([](MeasuerView* p) {
+               p->finishExportData(QVariantMap{ { "saved", true }, { "files", QStringList{ "/d/a_1.xlsx", "/d/a_2.xlsx" } } });
+           })
+        << int(type_blueIconOneBtn) << "操作提示" << "数据导出成功！\r\n/d/a_1.xlsx\r\n/d/a_2.xlsx";
     QTest::newRow("export failed") << A([](MeasuerView* p) { p->finishExportData(false); }) << error << "操作提示"
                                    << "数据导出失败！";
     QTest::newRow("export failed, folder missing")
-        << A([](MeasuerView* p) { p->finishExportData(false, QStringLiteral("folderMissing")); }) << error << "操作提示"
+        << A([](MeasuerView* p) { p->finishExportData(exportFailure("folderMissing")); }) << error << "操作提示"
         << "数据导出失败！\r\n所选文件夹不存在。";
     QTest::newRow("export failed, no permission")
-        << A([](MeasuerView* p) { p->finishExportData(false, QStringLiteral("noPermission")); }) << error << "操作提示"
+        << A([](MeasuerView* p) { p->finishExportData(exportFailure("noPermission")); }) << error << "操作提示"
         << "数据导出失败！\r\n没有在该位置写入文件的权限。";
     QTest::newRow("export failed, disk full")
-        << A([](MeasuerView* p) { p->finishExportData(false, QStringLiteral("diskFull")); }) << error << "操作提示"
+        << A([](MeasuerView* p) { p->finishExportData(exportFailure("diskFull")); }) << error << "操作提示"
         << "数据导出失败！\r\n磁盘已满。";
+    QTest::newRow("export failed, name too long")
+        << A([](MeasuerView* p) { p->finishExportData(exportFailure("nameTooLong")); }) << error << "操作提示"
+        << "数据导出失败！\r\n文件名过长。";
+    QTest::newRow("export failed, temporary folder full")
+        << A([](MeasuerView* p) { p->finishExportData(exportFailure("tempFolderFull", "/run/tmp")); }) << error
+        << "操作提示" << "数据导出失败！\r\n临时文件夹空间不足，无法生成完整的工作簿：/run/tmp";
     QTest::newRow("export failed, unknown reason")
-        << A([](MeasuerView* p) { p->finishExportData(false, QStringLiteral("other")); }) << error << "操作提示"
+        << A([](MeasuerView* p) { p->finishExportData(exportFailure("other")); }) << error << "操作提示"
         << "数据导出失败！";
     QTest::newRow("connect failed") << A([](MeasuerView* p) { p->setDeviceFailToConnect(); }) << int(type_redIconTwoBtn)
                                     << "连接失败" << "尝试连接到设备时出错。\r\n请检查连接并重试。";
@@ -1089,7 +1117,10 @@ void tst_MorvelPage::exportThroughTheSaveDialog()
     child<QPushButton>("btn_export")->click();
     QCOMPARE(m_dialogs.caption, QStringLiteral("导出excel"));
     QCOMPARE(m_dialogs.filter, QStringLiteral("*.xlsx"));
-    QVERIFY(QRegularExpression(QStringLiteral("^\\d{14}$")).match(m_dialogs.start).hasMatch());
+    // A name of the time, in a folder of the user's (never the program's data folder).
+    const QFileInfo start(m_dialogs.start);
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d{14}$")).match(start.fileName()).hasMatch());
+    QVERIFY2(start.isAbsolute() && QFileInfo(start.path()).isDir(), qPrintable(m_dialogs.start));
     if (context.isEmpty()) {
         QVERIFY(m_module.sent.isEmpty());
         QCOMPARE(noticeText(), QStringLiteral("请输入导出文件名!"));
@@ -1099,17 +1130,103 @@ void tst_MorvelPage::exportThroughTheSaveDialog()
     }
 }
 
+void tst_MorvelPage::dialogsStartInDocumentsThenTheLastFolder()
+{
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(".config")));
+    DialogFolder folder;
+    const QString withoutDocuments = folder.start();
+    QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Documents/reports")));
+    const QString withDocuments = folder.start();
+    folder.remember(home.filePath("Documents/reports/day1.xlsx"));
+    const QString afterAChoice = folder.start();
+    QVERIFY(QDir(home.filePath("Documents/reports")).removeRecursively());
+    const QString afterItWentAway = folder.start();
+    qputenv("HOME", oldHome);
+    oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig);
+
+    QCOMPARE(withoutDocuments, home.path());
+    QCOMPARE(withDocuments, home.filePath("Documents"));
+    QCOMPARE(afterAChoice, home.filePath("Documents/reports"));
+    QCOMPARE(afterItWentAway, home.filePath("Documents"));
+
+    // On the page: after an export the open dialog starts in the export's folder.
+    connectInstrument();
+    m_dialogs.answer = m_dir.filePath("export-folder-test");
+    child<QPushButton>("btn_export")->click();
+    m_dialogs.answer.clear();
+    child<QPushButton>("btn_openFile")->click();
+    QCOMPARE(QDir(m_dialogs.start), QDir(m_dir.path()));
+}
+
+void tst_MorvelPage::saveDialogTakesTheTypedName_data()
+{
+    QTest::addColumn<QString>("typed");  // %1: the folder the dialog shows
+    QTest::addColumn<QString>("written");
+    QTest::newRow("quoted word") << "site \"B\" noise" << "site \"B\" noise";
+    QTest::newRow("quoted word after a folder") << "%1/sub/site \"B\" noise" << "sub/site \"B\" noise";
+    QTest::newRow("quotes, apostrophes, semicolon") << "测试 \"q\" 'x';y" << "测试 \"q\" 'x';y";
+    QTest::newRow("quotes only") << "\"q\"" << "\"q\"";
+    QTest::newRow("plain name") << "day1" << "day1";
+    QTest::newRow("250 characters") << QString(250, QLatin1Char('n')) << QString(250, QLatin1Char('n'));
+}
+
+void tst_MorvelPage::saveDialogTakesTheTypedName()
+{
+    // The system's own save dialog (Qt's, offscreen), typed into and answered with Enter.
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    const QString text = typed.contains(QLatin1String("%1")) ? typed.arg(dir.path()) : typed;
+    QTimer typist;
+    QObject::connect(&typist, &QTimer::timeout, [&typist, &text] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* nameField = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!nameField || !nameField->isVisible())
+            return;
+        typist.stop();
+        nameField->setText(text);
+        QTest::keyClick(nameField, Qt::Key_Return);
+        // A dialog that did not take the name is closed, so the test ends either way.
+        QTimer::singleShot(2000, dialog, &QDialog::reject);
+    });
+    typist.start(20);
+    SystemFileDialogs dialogs;
+    const QString chosen = dialogs.saveFileName(m_page, QStringLiteral("导出excel"), dir.filePath("20240101120000"),
+                                                QStringLiteral("*.xlsx"));
+    QCOMPARE(chosen, dir.filePath(written));
+}
+
 // ---------------------------------------------------------------- language
+
+void tst_MorvelPage::exportFailureReasonInEnglish_data()
+{
+    QTest::addColumn<QVariant>("answer");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("folder missing") << QVariant(exportFailure("folderMissing"))
+                                    << "Data export failed!\r\nThe chosen folder does not exist.";
+    QTest::newRow("name too long") << QVariant(exportFailure("nameTooLong"))
+                                   << "Data export failed!\r\nThe file name is too long.";
+    QTest::newRow("temporary folder full")
+        << QVariant(exportFailure("tempFolderFull", "/run/tmp"))
+        << "Data export failed!\r\nNot enough space in the temporary folder to make the complete workbook: /run/tmp";
+}
 
 void tst_MorvelPage::exportFailureReasonInEnglish()
 {
+    QFETCH(QVariant, answer);
+    QFETCH(QString, text);
     QTranslator english;
     QVERIFY(english.load(qEnvironmentVariable("VELMORA_LANGUAGE_DIR") + "/en.qm"));
     QCoreApplication::installTranslator(&english);
-    m_page->finishExportData(false, QStringLiteral("folderMissing"));
-    const QString text = noticeShown() ? noticeText() : QString();
+    m_page->finishExportData(answer);
+    const QString shown = noticeShown() ? noticeText() : QString();
     QCoreApplication::removeTranslator(&english);
-    QCOMPARE(text, QStringLiteral("Data export failed!\r\nThe chosen folder does not exist."));
+    QCOMPARE(shown, text);
 }
 
 void tst_MorvelPage::languageSwitchFlipsTreeAndBar()
