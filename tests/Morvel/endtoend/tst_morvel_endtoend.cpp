@@ -567,15 +567,18 @@ void tst_MorvelEndToEnd::downloadEndingUnderTheCloseQuestion()
 
     // The question is asked while the download runs; the download ends while it is open.
     QWidget* window = winMain::getInstance().data();
+    QWidget* progress = measurePage()->findChild<QWidget*>(QStringLiteral("myProgressBox"));
     find<QPushButton>("PluginMeasuer", "btn_readData")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(winMain::getInstance()->downloadRunning(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(progress->isVisible() && winMain::getInstance()->downloadRunning(), 30000);
     QVERIFY(!window->close());
     QWidget* question = closeQuestion();
     QVERIFY(question);
     QTRY_VERIFY_WITH_TIMEOUT(!winMain::getInstance()->downloadRunning(), 60000);
 
-    // No notice sits under it: it is the one modal box, and it still takes a click.
+    // No notice sits under it: the page has not yet heard of the end (its progress box is still
+    // up), the question is the one modal box, and it still takes a click.
     QCOMPARE(question->findChild<QLabel*>("lab_text")->text(), QStringLiteral("确认关闭软件？"));
+    QVERIFY(progress->isVisible());
     QCOMPARE(noticeText(), QString());
     QCOMPARE(QGuiApplication::modalWindow(), question->windowHandle());
     auto* cancel = question->findChild<QPushButton*>("btn_cancel");
@@ -585,7 +588,7 @@ void tst_MorvelEndToEnd::downloadEndingUnderTheCloseQuestion()
 
     // Then the page tells how the download ended.
     QTRY_VERIFY_WITH_TIMEOUT(!noticeText().isEmpty(), 10000);
-    QVERIFY(!measurePage()->findChild<QWidget*>(QStringLiteral("myProgressBox"))->isVisible());
+    QVERIFY(!progress->isVisible());
     dismissNotice();
     find<QPushButton>("PluginMeasuer", "btn_switch")->click();
     for (QWidget* dialog : measurePage()->findChildren<QWidget*>()) {
