@@ -32,20 +32,49 @@ bool holdsInstanceSegment()
 
 // The segment's keys follow the temporary folder; two copies with different ones would share the
 // database and the work folder unless the data folder itself is claimed too.
-bool holdsDataFolderLock()
+ProgramOnlyCheck claimDataFolder()
 {
     static std::unique_ptr<QLockFile> lock;
-    if (lock)
-        return lock->isLocked() || lock->tryLock(0);
-    lock = std::make_unique<QLockFile>(QDir::current().filePath(QStringLiteral("velmora.lock")));
-    // Never stale by age: a live copy may run for weeks. A lock whose process is gone is taken over.
-    lock->setStaleLockTime(0);
-    return lock->tryLock(0);
+    if (!lock) {
+        lock = std::make_unique<QLockFile>(QDir::current().filePath(QStringLiteral("velmora.lock")));
+        // Never stale by age: a live copy may run for weeks. A lock whose process is gone is taken over.
+        lock->setStaleLockTime(0);
+    }
+    if (lock->isLocked() || lock->tryLock(0))
+        return ProgramOnlyCheck::Only;
+    switch (lock->error()) {
+    case QLockFile::PermissionError:
+        return ProgramOnlyCheck::NoPermission;
+    case QLockFile::UnknownError:
+        return ProgramOnlyCheck::NotWritten;
+    default:
+        break;
+    }
+    // The file is there and not stale. Only a lock whose owner can be read is a live copy's; a
+    // copy writes its owner right after creating the file, so one more try tells the two apart.
+    const auto ownerKnown = [] {
+        qint64 pid = 0;
+        QString host;
+        QString application;
+        return lock->getLockInfo(&pid, &host, &application);
+    };
+    if (ownerKnown())
+        return ProgramOnlyCheck::OtherCopyRuns;
+    if (lock->tryLock(500))
+        return ProgramOnlyCheck::Only;
+    return ownerKnown() ? ProgramOnlyCheck::OtherCopyRuns : ProgramOnlyCheck::NotALock;
 }
 
 } // namespace
 
+ProgramOnlyCheck checkProgramOnly()
+{
+    if (!holdsInstanceSegment())
+        return ProgramOnlyCheck::OtherCopyRuns;
+    return claimDataFolder();
+}
+
 bool CheckProgramOnly()
 {
-    return holdsInstanceSegment() && holdsDataFolderLock();
+    return checkProgramOnly() == ProgramOnlyCheck::Only;
 }

@@ -7,6 +7,7 @@
 #include "datafolder.h"
 #include "iview.h"
 #include "debugoutput.h"
+#include "iview.h"
 #include "module.h"
 #include "programonly.h"
 #include "rtlogger.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QAudioDeviceInfo>
 #include <QDebug>
+#include <QDir>
 #include <QFontDatabase>
 
 namespace {
@@ -55,6 +57,21 @@ void installLanguage()
     const bool english = AppSettings::language() != 0;
     if (!ApplicationTranslator::switchTo(english))
         qDebug() << (english ? "load english language failed" : "load chinese language failed");
+}
+
+// Why the data folder's lock could not be made, for the user.
+QString dataFolderLockFailure(ProgramOnlyCheck check)
+{
+    switch (check) {
+    case ProgramOnlyCheck::NoPermission:
+        return QCoreApplication::translate("qMain", "没有写入权限，或文件系统为只读。");
+    case ProgramOnlyCheck::NotWritten:
+        return QCoreApplication::translate("qMain", "无法创建锁文件 velmora.lock，磁盘可能已满。");
+    case ProgramOnlyCheck::NotALock:
+        return QCoreApplication::translate("qMain", "其中的 velmora.lock 不是可读的锁文件。");
+    default:
+        return QString();
+    }
 }
 
 void installFont()
@@ -109,14 +126,26 @@ int qMain(int argc, char** argv)
 
     reportAudioOutput();
 
-    if (!CheckProgramOnly()) {
+    // The single-copy boxes speak the user's language: the settings are readable from here on.
+    installLanguage();
+    const ProgramOnlyCheck only = checkProgramOnly();
+    if (only == ProgramOnlyCheck::OtherCopyRuns) {
         qDebug() << "程序已运行";
-        RTMessageBox box(2, QStringLiteral("程序已运行"));
+        RTMessageBox box(TOTAST_WARNING, QCoreApplication::translate("qMain", "程序已运行"));
         box.exec();
         return 0;
     }
+    if (only != ProgramOnlyCheck::Only) {
+        // Not another copy: the folder itself refuses the lock, and the user must learn which and why.
+        const QString folder = QDir::currentPath();
+        const QString reason = dataFolderLockFailure(only);
+        qCritical().noquote() << "the data folder cannot be written:" << folder << "-" << reason;
+        RTMessageBox box(TOTAST_WARNING, QString(),
+                         QCoreApplication::translate("qMain", "无法写入数据文件夹：%1").arg(folder), reason);
+        box.exec();
+        return 1;
+    }
 
-    installLanguage();
     app.setStyleSheet(QStringLiteral("file:///:/qss/assets/normal.qss"));
 
     const DatabaseFileCheck::Result databaseCheck = DatabaseFileCheck::prepare(CDataBase::databaseFilePath());
@@ -143,6 +172,9 @@ int qMain(int argc, char** argv)
         Module module(&logger);
         module.Init();
 
+        // From here a signal from outside ends the program as the close question does.
+        QObject::connect(&terminationSignals, &TerminationSignals::received, winMain::getInstance().data(),
+                         &winMain::endProgram);
         winMain::getInstance()->Show();
         startForm.hide();
         if (!databaseText.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "terminationsignals.h"
 
 #include <QCoreApplication>
+#include <QMetaMethod>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -49,6 +50,10 @@ void TerminationSignals::quitApplication()
 {
     char bytes[16];
     while (::read(s_pipe[0], bytes, sizeof bytes) > 0) {
+    }
+    if (isSignalConnected(QMetaMethod::fromSignal(&TerminationSignals::received))) {
+        emit received();
+        return;
     }
     // Queued, so a signal that arrives before the event loop runs still ends it once it starts;
     // quit() ends every running event loop, a modal dialog's included.

@@ -4,14 +4,19 @@
 
 class QSocketNotifier;
 
-// Turns SIGINT and SIGTERM into QCoreApplication::quit(), so a program ended from outside still
-// runs its exit steps. The handler only writes to a pipe; the quit happens on the GUI thread.
+// Turns SIGINT and SIGTERM into the program's end on the GUI thread, so a program ended from
+// outside (a desktop logout) still runs its exit steps. The handler only writes to a pipe.
+// Without a receiver of received() the application quits; the main window, once up, receives it
+// and ends the program its own way.
 class TerminationSignals : public QObject
 {
     Q_OBJECT
 public:
     explicit TerminationSignals(QObject* parent = nullptr);
     ~TerminationSignals() override;
+
+signals:
+    void received();
 
 private:
     static void onSignal(int signalNumber);

@@ -4,7 +4,7 @@
 #include "appsettings.h"
 #include "applicationtranslator.h"
 #include "cdatabase.h"
-#include "mymessagedialog.h"
+#include "closequestion.h"
 #include "myrecordingfileprocessdialog.h"
 #include "pluginsmanager.h"
 #include "rtlogger.h"
@@ -66,6 +66,7 @@ winMain::winMain()
     , m_pluginLise({ QStringLiteral("PluginBaseInfo"), QStringLiteral("PluginCorrect"), QStringLiteral("PluginMeasuer"),
                      QStringLiteral("PluginRealTime"), QStringLiteral("PluginTemplate"), QStringLiteral("PluginChoose") })
     , m_btnGroup(new QButtonGroup)
+    , m_closeQuestion(new CloseQuestion(this))
 {
     ui->setupUi(this);
     applyFixedTexts();
@@ -101,6 +102,7 @@ winMain::winMain()
     ui->bottomLayout->addWidget(m_emptyPageLabel, 1);
 
     initInstrumentConnection();
+    connect(m_closeQuestion, &CloseQuestion::confirmed, this, &winMain::endProgram);
 }
 
 winMain::~winMain()
@@ -112,7 +114,6 @@ winMain::~winMain()
     delete m_pDB;
     delete m_menu;
     delete m_recordingFileProcessDialog;
-    delete m_closeDialog;
     delete m_btnGroup;
     const bool removed = DelDir(kWorkFolder);
     qDebug() << "删除临时文件夹" << kWorkFolder << "是否成功：" << removed;
@@ -233,6 +234,9 @@ void winMain::sendMsgToPlugin(const QString& dst, const QString& comment, const 
     md.dst = dst;
     md.comment = comment;
     md.msgContext = context;
+    // A notice opened under the close question would take its input: the pages hear it after.
+    if (m_closeQuestion->holdUntilAnswered([md] { PluginManager::instance()->RecvMsg(md); }))
+        return;
     PluginManager::instance()->RecvMsg(md);
 }
 
@@ -387,33 +391,16 @@ void winMain::SlotHelp()
 
 void winMain::SlotClose()
 {
-    // An answered question disposes of itself later; a new request gets a new question rather
-    // than one that is about to go.
-    if (m_closeDialog && !m_closeDialog->isVisible()) {
-        m_closeDialog->deleteLater();
-        m_closeDialog = nullptr;
-    }
-    if (!m_closeDialog) {
-        m_closeDialog = new myMessageDialog(nullptr);
-        connect(m_closeDialog.data(), &myMessageDialog::sigCancelBtnCheck, this, [this](const bool& confirmed) {
-            if (!confirmed)
-                return;
-            // A running download stops as by its Cancel: what arrived is stored on the way out.
-            if (downloadRunning())
-                m_download->cancel();
-            QApplication::quit();
-        });
-    }
-    askCloseQuestion();
-    m_closeDialog->Show();
+    m_closeQuestion->ask(downloadRunning());
 }
 
-void winMain::askCloseQuestion()
+void winMain::endProgram()
 {
-    const QString question = downloadRunning()
-        ? tr("数据读取正在进行，关闭软件将中断读取（已读取的数据会保存）。确认关闭软件？")
-        : tr("确认关闭软件？");
-    m_closeDialog->setDialogStyle(0, 3, tr("关闭软件"), question);
+    // A running download stops as by its Cancel, so the instrument is not left sending; then the
+    // event loop ends. Queued, so a request that comes before the loop runs still ends it.
+    if (downloadRunning())
+        cancelDownload();
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 void winMain::closeEvent(QCloseEvent* event)

@@ -26,7 +26,7 @@ class QButtonGroup;
 class QLabel;
 class QMenu;
 class QPluginLoader;
-class myMessageDialog;
+class CloseQuestion;
 class myRecordingFileProcessDialog;
 class DeviceLink;
 class FileTransfer;
@@ -84,6 +84,9 @@ public slots:
     void SlotSetting();
     void SlotHelp();
     void SlotClose();
+    // The program's end, however asked for (the close question, SIGTERM or SIGINT): a running
+    // download ends as its Cancel ends it, then the event loop ends.
+    void endProgram();
     void slotMenuBtnClicked(int id);
     void OnDeviceManagerSlot();
     void OnOptiontransmission();
@@ -109,8 +112,6 @@ private:
     void switchLanguage(bool english);
     bool isInDragBar(const QPoint& windowPos) const;
     void applyFixedTexts();
-    // Words the close question for the moment: it names a download that is running.
-    void askCloseQuestion();
 
     // Ends the connection when the window returns to the chooser page.
     void giveUpDeviceConnection();
@@ -142,8 +143,8 @@ private:
     QString m_deviceType;
     QString m_deviceNum;
 
-    // The open close confirmation; a request while it is up shows it again.
-    QPointer<myMessageDialog> m_closeDialog;
+    // The close confirmation; a request while it is up shows it again.
+    CloseQuestion* m_closeQuestion = nullptr;
     // Shown in the page area when the current page has no plug-in.
     QLabel* m_emptyPageLabel = nullptr;
 
@@ -182,6 +183,9 @@ public:
     QString connectedInstrumentNumber() const { return m_deviceNum; }
     // Between a download's start and its "finishReadMeasureData".
     bool downloadRunning() const;
+    // The page's Cancel of a download: it ends at its next step, or at once where the instrument's
+    // walk is stopped, keeping what arrived.
+    void cancelDownload();
     // A "readFileFromDevice" still waits for its answer.
     bool fileRequestPending() const { return m_fetch.pending(); }
     // The transfer watchdog's silence limit (5000 ms); tests shorten it.

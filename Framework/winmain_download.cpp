@@ -12,7 +12,8 @@
 #include "kvr7730protocal.h"
 #include "kvr7740protocal.h"
 #include "kvr8870protocal.h"
-#include "mymessagedialog.h"
+#include "closequestion.h"
+#include "devicemanager.h"
 #include "cdatabase.h"
 #include "ilogger.h"
 #include "packrecvall.h"
@@ -44,8 +45,7 @@ void winMain::downloadEnded(int notStored)
     // The context tells the page how many records could not be stored (0: all of them were).
     sendMsgToPlugin(kMeasure, QStringLiteral("finishReadMeasureData"), notStored);
     // A close question still open must no longer speak of a download that has ended.
-    if (m_closeDialog && m_closeDialog->isVisible())
-        askCloseQuestion();
+    m_closeQuestion->downloadEnded();
 }
 
 void winMain::downloadStorageFailed(const QString& reason)
@@ -63,6 +63,19 @@ QString winMain::instrumentNumber() const { return m_deviceNum; }
 void winMain::finishReadMeasureData() { m_download->finish(MeasurementDownload::Outcome::Complete); }
 
 bool winMain::downloadRunning() const { return m_download->running(); }
+
+void winMain::cancelDownload()
+{
+    m_download->cancel();
+    m_transfer->disarm();
+    DeviceManager::GetInstance()->m_isGiveUpRead = true;
+    if (deviceGroupOf(runningDeviceType()) == DeviceGroup::KVR3380) {
+        stopReadFileFromKVR3380();
+        // Stopping the transfer ends the instrument's walk, so no further answer would
+        // finish the download: store what arrived and tell the page now.
+        m_download->finish(MeasurementDownload::Outcome::Cancelled);
+    }
+}
 
 // ---------------------------------------------------------------- the download's entry points
 

@@ -101,17 +101,8 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
     }
     if (comment == QLatin1String("exportData"))
         dispatchExport(metaData);
-    if (src == kMeasure && comment == QLatin1String("giveUpReadMeasureData")) {
-        m_download->cancel();
-        m_transfer->disarm();
-        DeviceManager::GetInstance()->m_isGiveUpRead = true;
-        if (deviceGroupOf(runningDeviceType()) == DeviceGroup::KVR3380) {
-            stopReadFileFromKVR3380();
-            // Stopping the transfer ends the instrument's walk, so no further answer would
-            // finish the download: store what arrived and tell the page now.
-            m_download->finish(MeasurementDownload::Outcome::Cancelled);
-        }
-    }
+    if (src == kMeasure && comment == QLatin1String("giveUpReadMeasureData"))
+        cancelDownload();
     if (src == kMeasure && comment == QLatin1String("readFileFromDevice"))
         readFileFromDevice(metaData.msgContext);
     if (src == kMeasure && comment == QLatin1String("cancelReadFile")) {

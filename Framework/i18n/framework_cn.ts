@@ -97,6 +97,9 @@
         <source>英文</source>
         <translation>英文</translation>
     </message>
+</context>
+<context>
+    <name>CloseQuestion</name>
     <message>
         <source>关闭软件</source>
         <translation>关闭软件</translation>
@@ -106,8 +109,31 @@
         <translation>确认关闭软件？</translation>
     </message>
     <message>
-        <source>数据读取正在进行，关闭软件将中断读取（已读取的数据会保存）。确认关闭软件？</source>
-        <translation>数据读取正在进行，关闭软件将中断读取（已读取的数据会保存）。确认关闭软件？</translation>
+        <source>数据读取正在进行，关闭软件将中断读取。确认关闭软件？</source>
+        <translation>数据读取正在进行，关闭软件将中断读取。确认关闭软件？</translation>
+    </message>
+</context>
+<context>
+    <name>qMain</name>
+    <message>
+        <source>程序已运行</source>
+        <translation>程序已运行</translation>
+    </message>
+    <message>
+        <source>无法写入数据文件夹：%1</source>
+        <translation>无法写入数据文件夹：%1</translation>
+    </message>
+    <message>
+        <source>没有写入权限，或文件系统为只读。</source>
+        <translation>没有写入权限，或文件系统为只读。</translation>
+    </message>
+    <message>
+        <source>无法创建锁文件 velmora.lock，磁盘可能已满。</source>
+        <translation>无法创建锁文件 velmora.lock，磁盘可能已满。</translation>
+    </message>
+    <message>
+        <source>其中的 velmora.lock 不是可读的锁文件。</source>
+        <translation>其中的 velmora.lock 不是可读的锁文件。</translation>
     </message>
 </context>
 </TS>

@@ -97,6 +97,9 @@
         <source>英文</source>
         <translation>English</translation>
     </message>
+</context>
+<context>
+    <name>CloseQuestion</name>
     <message>
         <source>关闭软件</source>
         <translation>Close Velmora</translation>
@@ -106,8 +109,31 @@
         <translation>Close the program?</translation>
     </message>
     <message>
-        <source>数据读取正在进行，关闭软件将中断读取（已读取的数据会保存）。确认关闭软件？</source>
-        <translation>Data retrieval is running: closing the program stops it (the data read so far is kept). Close the program?</translation>
+        <source>数据读取正在进行，关闭软件将中断读取。确认关闭软件？</source>
+        <translation>Data retrieval is running: closing the program stops it. Close the program?</translation>
+    </message>
+</context>
+<context>
+    <name>qMain</name>
+    <message>
+        <source>程序已运行</source>
+        <translation>The program is already running.</translation>
+    </message>
+    <message>
+        <source>无法写入数据文件夹：%1</source>
+        <translation>The data folder cannot be written: %1</translation>
+    </message>
+    <message>
+        <source>没有写入权限，或文件系统为只读。</source>
+        <translation>No permission to write there, or the file system is read-only.</translation>
+    </message>
+    <message>
+        <source>无法创建锁文件 velmora.lock，磁盘可能已满。</source>
+        <translation>The lock file velmora.lock cannot be created; the disk may be full.</translation>
+    </message>
+    <message>
+        <source>其中的 velmora.lock 不是可读的锁文件。</source>
+        <translation>Its velmora.lock is not a readable lock file.</translation>
     </message>
 </context>
 </TS>

@@ -5,15 +5,18 @@
 
 #include "audioamplification.h"
 #include "connection/receivedfilename.h"
+#include "terminationsignals.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QThread>
 #include <QTimer>
 
+#include <csignal>
 #include <sys/mount.h>
 
 using namespace connection_test;
@@ -23,6 +26,8 @@ namespace {
 const QString kModel = QStringLiteral("LX-48C");
 const QString kSerial = QStringLiteral("SN4821");
 const QString kMeasure = QStringLiteral("PluginMeasuer");
+// Only what closing does to a running download: it stops.
+const QString kDownloadQuestion = QStringLiteral("数据读取正在进行，关闭软件将中断读取。确认关闭软件？");
 
 QList<qint64> commandTimes(const QString& logPath, const QString& command)
 {
@@ -78,6 +83,8 @@ private slots:
     void linkLostWhileIdleIsToldAsLost();
     void connectRightAfterReplugging();
     void closeDuringDownloadNamesIt();
+    void endingDuringADownload_data();
+    void endingDuringADownload();
     void liveRequestWithoutALinkIsIgnored();
 
 private:
@@ -86,6 +93,8 @@ private:
     void chooseAndConnect(const QString& model = kModel);
     // Records the page was told about before the finish message.
     int reportedRecords(qint64 mark) const;
+    // The main window's close question while it is up.
+    static QWidget* closeQuestion();
 
     ProgramUnderTest m_program;
     std::unique_ptr<InstrumentSim> m_sim;
@@ -825,6 +834,17 @@ void TestConnectionSerial::connectRightAfterReplugging()
     QVERIFY(m_program.window()->connectionTaskRunning());
 }
 
+QWidget* TestConnectionSerial::closeQuestion()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* text = widget->findChild<QLabel*>(QStringLiteral("lab_text"));
+        if (widget->objectName() == QLatin1String("myMessageDialog") && widget->isVisible() && text
+            && text->text().contains(QStringLiteral("确认关闭软件")))
+            return widget;
+    }
+    return nullptr;
+}
+
 void TestConnectionSerial::closeDuringDownloadNamesIt()
 {
     startInstrument({"--delay", "40"});
@@ -836,24 +856,72 @@ void TestConnectionSerial::closeDuringDownloadNamesIt()
 
     // The desktop's close: the window stays and asks, naming the running download.
     QVERIFY(!m_program.window()->close());
-    QLabel* question = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() != QLatin1String("myMessageDialog") || !widget->isVisible())
-            continue;
-        for (QLabel* label : widget->findChildren<QLabel*>()) {
-            if (label->text().contains(QStringLiteral("确认关闭软件")))
-                question = label;
-        }
-    }
+    QWidget* question = closeQuestion();
     QVERIFY(question);
-    QVERIFY2(question->text().startsWith(QStringLiteral("数据读取正在进行")), qPrintable(question->text()));
+    auto* text = question->findChild<QLabel*>(QStringLiteral("lab_text"));
+    QCOMPARE(text->text(), kDownloadQuestion);
 
-    // The download ends while the question is still open: it no longer speaks of a download.
+    // The download ends while the question is open: it no longer speaks of a download, and the
+    // page hears of the end only once the question is answered, so no notice opens under it.
     ProgramUnderTest::send(kMeasure, QStringLiteral("giveUpReadMeasureData"), QStringLiteral("giveUpReadMeasureData"));
-    QVERIFY(m_program.waitFor(mark, QStringLiteral("finishReadMeasureData"), 15000));
-    QVERIFY(question->window()->isVisible());
-    QCOMPARE(question->text(), QStringLiteral("确认关闭软件？"));
-    question->window()->hide();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_program.window()->downloadRunning(), 15000);
+    QCOMPARE(text->text(), QStringLiteral("确认关闭软件？"));
+    QVERIFY(m_program.messagesSince(mark, QStringLiteral("finishReadMeasureData")).isEmpty());
+    question->findChild<QPushButton*>(QStringLiteral("btn_cancel"))->click();
+    QVERIFY(!closeQuestion());
+    QCOMPARE(m_program.messagesSince(mark, QStringLiteral("finishReadMeasureData")).size(), 1);
+}
+
+void TestConnectionSerial::endingDuringADownload_data()
+{
+    QTest::addColumn<int>("signalNumber");  // 0: the close question, confirmed
+    QTest::addColumn<bool>("linkSilent");
+    QTest::newRow("close question, paced link") << 0 << false;
+    QTest::newRow("close question, link gone silent") << 0 << true;
+    QTest::newRow("SIGTERM, paced link") << int(SIGTERM) << false;
+    QTest::newRow("SIGINT, link gone silent") << int(SIGINT) << true;
+}
+
+void TestConnectionSerial::endingDuringADownload()
+{
+    QFETCH(int, signalNumber);
+    QFETCH(bool, linkSilent);
+    // A line of 115 200 baud; silent: every file transfer stops sending at its first byte.
+    QStringList paced{"--baud", "115200"};
+    if (linkSilent)
+        paced << "--stall-after" << "0";
+    startInstrument(paced);
+    chooseAndConnect();
+    const qint64 mark = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("readData"), kModel + QStringLiteral(";readData"));
+    if (linkSilent)
+        QTRY_VERIFY_WITH_TIMEOUT(!commandTimes(m_simLog, QStringLiteral("file")).isEmpty(), 30000);
+    else
+        QVERIFY(m_program.waitFor(mark, QStringLiteral("haveReadMeasureData"), 60000, 2));
+    QVERIFY(m_program.window()->downloadRunning());
+
+    // The program runs its event loop as main() does; the end quits it (2: the generous bound passed).
+    QTimer bound;
+    bound.setSingleShot(true);
+    connect(&bound, &QTimer::timeout, qApp, [] { QCoreApplication::exit(2); });
+    bound.start(60000);
+    TerminationSignals terminationSignals;
+    connect(&terminationSignals, &TerminationSignals::received, m_program.window(), &winMain::endProgram);
+    if (signalNumber == 0) {
+        QVERIFY(!m_program.window()->close());
+        QWidget* question = closeQuestion();
+        QVERIFY(question);
+        QCOMPARE(question->findChild<QLabel*>(QStringLiteral("lab_text"))->text(), kDownloadQuestion);
+        question->findChild<QPushButton*>(QStringLiteral("btn_confirm"))->click();
+    } else {
+        ::raise(signalNumber);
+    }
+    QCOMPARE(QCoreApplication::exec(), 0);
+
+    // The download ended as its Cancel ends it: once, told to the page, the instrument's walk closed.
+    QVERIFY(!m_program.window()->downloadRunning());
+    QCOMPARE(m_program.messagesSince(mark, QStringLiteral("finishReadMeasureData")).size(), 1);
+    QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("measureData")), reportedRecords(mark));
 }
 
 void TestConnectionSerial::liveRequestWithoutALinkIsIgnored()

@@ -101,6 +101,8 @@ private slots:
     void staleSegmentIsRecovered();
     void oneCopyPerDataFolder();
     void lockOfKilledCopyIsTakenOver();
+    void lockThatCannotBeMadeIsNamed_data();
+    void lockThatCannotBeMadeIsNamed();
     void worksInTheDataFolder_data();
     void worksInTheDataFolder();
     void debugLinesGoToTheLogFile_data();
@@ -274,6 +276,50 @@ void TestFrameworkProcess::lockOfKilledCopyIsTakenOver()
     next.signal(SIGTERM);
     QVERIFY(next.finish());
     QCOMPARE(next.process().exitCode(), 0);
+}
+
+void TestFrameworkProcess::lockThatCannotBeMadeIsNamed_data()
+{
+    // Folders where the lock fails for root too.
+    QTest::addColumn<QString>("folder");  // empty: a folder whose velmora.lock is itself a folder
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("velmora.lock is a folder") << QString() << false << QStringLiteral("其中的 velmora.lock 不是可读的锁文件。");
+    QTest::newRow("velmora.lock is a folder, English") << QString() << true
+                                                      << QStringLiteral("Its velmora.lock is not a readable lock file.");
+    QTest::newRow("the folder takes no new file") << QStringLiteral("/sys") << false
+                                                  << QStringLiteral("没有写入权限，或文件系统为只读。");
+}
+
+void TestFrameworkProcess::lockThatCannotBeMadeIsNamed()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, english);
+    QFETCH(QString, reason);
+    QTemporaryDir data;
+    if (folder.isEmpty()) {
+        folder = data.path();
+        QVERIFY(QDir(folder).mkpath(QStringLiteral("velmora.lock")));
+    } else if (!QFileInfo(folder).isDir()) {
+        QSKIP("no such folder here");
+    }
+    if (english) {
+        QVERIFY(QDir(folder).mkpath(QStringLiteral("translations")));
+        QFile settings(folder + QStringLiteral("/translations/serverAddress.ini"));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("[Language]\nlanguage=1\n");
+    }
+    Program program(m_keys.path(), { { "VELMORA_HOME", folder } });
+    program.start();
+    // Said with the folder and the reason, not as another copy, and the program waits in its box.
+    QTRY_VERIFY_WITH_TIMEOUT(program.standardError().contains(reason), 60000);
+    QVERIFY2(program.standardError().contains(folder), qPrintable(program.standardError()));
+    QVERIFY(!program.refused());
+    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/velmora.db")));
+    program.signal(SIGTERM);
+    QVERIFY(program.finish());
+    QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
+    QVERIFY(program.process().exitCode() != 0);
 }
 
 void TestFrameworkProcess::worksInTheDataFolder_data()

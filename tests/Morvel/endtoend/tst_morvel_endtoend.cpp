@@ -75,6 +75,7 @@ private slots:
 
     void lx48cOverASerialLink();
     void closingDuringADownloadAsks();
+    void downloadEndingUnderTheCloseQuestion();
     void kvr8870BehindTheUsbBridge();
 
 private:
@@ -542,6 +543,54 @@ void tst_MorvelEndToEnd::closingDuringADownloadAsks()
     dismissNotice();
     clickInWindow(find<QPushButton>("PluginMeasuer", "btn_switch"));
     QTRY_COMPARE(noticeText(), QStringLiteral("断开连接将清空当前数据界面，是否继续?"));
+    for (QWidget* dialog : measurePage()->findChildren<QWidget*>()) {
+        if (dialog->inherits("myMessageDialog"))
+            QVERIFY(QMetaObject::invokeMethod(dialog, "sigChangeEquipment", Q_ARG(bool, true)));
+    }
+    dismissNotice();
+    QTRY_VERIFY_WITH_TIMEOUT(!winMain::getInstance()->connectionTaskRunning(), 10000);
+}
+
+void tst_MorvelEndToEnd::downloadEndingUnderTheCloseQuestion()
+{
+    dismissNotice();
+    const QString root = QDir(m_work.path()).filePath("tree48few");
+    QVERIFY(generate(root, "LX-48C", kSerial48));
+    const QString port = QDir(m_work.path()).filePath("serial/COM1");
+    QFile::remove(port);
+    InstrumentSim sim;
+    QVERIFY2(sim.start({ "--model", "LX-48C", "--serial", kSerial48, "--root", root, "--pty", port, "--delay", "20" }),
+             sim.errors().constData());
+    find<QPushButton>("PluginChoose", "btn_LX_48C")->click();
+    find<QPushButton>("PluginChoose", "btn_confirm_device")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(find<QLabel>("PluginMeasuer", "lab_mgs1")->text(), QStringLiteral("已连接"), 20000);
+
+    // The question is asked while the download runs; the download ends while it is open.
+    QWidget* window = winMain::getInstance().data();
+    QWidget* progress = measurePage()->findChild<QWidget*>(QStringLiteral("myProgressBox"));
+    find<QPushButton>("PluginMeasuer", "btn_readData")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(progress->isVisible() && winMain::getInstance()->downloadRunning(), 30000);
+    QVERIFY(!window->close());
+    QWidget* question = closeQuestion();
+    QVERIFY(question);
+    QTRY_VERIFY_WITH_TIMEOUT(!winMain::getInstance()->downloadRunning(), 60000);
+
+    // No notice sits under it: the page has not yet heard of the end (its progress box is still
+    // up), the question is the one modal box, and it still takes a click.
+    QCOMPARE(question->findChild<QLabel*>("lab_text")->text(), QStringLiteral("确认关闭软件？"));
+    QVERIFY(progress->isVisible());
+    QCOMPARE(noticeText(), QString());
+    QCOMPARE(QGuiApplication::modalWindow(), question->windowHandle());
+    auto* cancel = question->findChild<QPushButton*>("btn_cancel");
+    QTest::mouseClick(question->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      cancel->mapTo(question, cancel->rect().center()));
+    QVERIFY(!closeQuestion());
+
+    // Then the page tells how the download ended.
+    QTRY_VERIFY_WITH_TIMEOUT(!noticeText().isEmpty(), 10000);
+    QVERIFY(!progress->isVisible());
+    dismissNotice();
+    find<QPushButton>("PluginMeasuer", "btn_switch")->click();
     for (QWidget* dialog : measurePage()->findChildren<QWidget*>()) {
         if (dialog->inherits("myMessageDialog"))
             QVERIFY(QMetaObject::invokeMethod(dialog, "sigChangeEquipment", Q_ARG(bool, true)));
