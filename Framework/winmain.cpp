@@ -4,6 +4,7 @@
 #include "appsettings.h"
 #include "applicationtranslator.h"
 #include "cdatabase.h"
+#include "desktopopener.h"
 #include "mymessagedialog.h"
 #include "myrecordingfileprocessdialog.h"
 #include "pluginsmanager.h"
@@ -16,7 +17,6 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDebug>
-#include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -99,6 +99,9 @@ winMain::winMain()
     m_emptyPageLabel->setAlignment(Qt::AlignCenter);
     m_emptyPageLabel->setText(tr("此页面暂不可用"));
     ui->bottomLayout->addWidget(m_emptyPageLabel, 1);
+
+    m_opener = new DesktopOpener(this);
+    connect(m_opener, &DesktopOpener::failed, this, &winMain::reportManualNotOpened);
 
     initInstrumentConnection();
 }
@@ -312,10 +315,11 @@ bool winMain::DelDir(const QString& path)
 bool winMain::ReadUrl(QString url)
 {
     const QUrl target(url, QUrl::TolerantMode);
-    // Without a desktop handler a missing file would be reported as opened.
-    if (target.isLocalFile() && !QFileInfo::exists(target.toLocalFile()))
+    // The opener would only report a missing file after it started, and in its own words.
+    if (!target.isValid() || (target.isLocalFile() && !QFileInfo::exists(target.toLocalFile())))
         return false;
-    return QDesktopServices::openUrl(target);
+    m_opener->open(target);
+    return true;
 }
 
 void winMain::SlotHomePage()
@@ -381,8 +385,13 @@ void winMain::SlotHelp()
     const QString manual = QUrl::fromLocalFile(QCoreApplication::applicationDirPath()
                                                + QStringLiteral("/instructions/instructions_en.pdf")).toString();
     if (!ReadUrl(manual))
-        sendMsgToPlugin(QStringLiteral("PluginMeasuer"), QStringLiteral("instructionsOpenFail"),
-                        QStringLiteral("instructionsOpenFail"));
+        reportManualNotOpened();
+}
+
+void winMain::reportManualNotOpened()
+{
+    sendMsgToPlugin(QStringLiteral("PluginMeasuer"), QStringLiteral("instructionsOpenFail"),
+                    QStringLiteral("instructionsOpenFail"));
 }
 
 void winMain::SlotClose()

@@ -28,6 +28,7 @@ class QMenu;
 class QPluginLoader;
 class myMessageDialog;
 class myRecordingFileProcessDialog;
+class DesktopOpener;
 class DeviceLink;
 class FileTransfer;
 class InstrumentLink;
@@ -71,6 +72,8 @@ public:
     // parent folders are left alone. A missing folder counts as removed, an empty path as failure.
     bool DelDir(const QString& path);
 
+    // Hands the file or address to the desktop's opener. False at once for a local file that is
+    // not there; the opener's own failure, learnt later, is reported like a missing manual.
     bool ReadUrl(QString url);
 
 public slots:
@@ -111,6 +114,8 @@ private:
     void applyFixedTexts();
     // Words the close question for the moment: it names a download that is running.
     void askCloseQuestion();
+    // The measurement page's notice that the manual could not be opened.
+    void reportManualNotOpened();
 
     // Ends the connection when the window returns to the chooser page.
     void giveUpDeviceConnection();
@@ -146,6 +151,7 @@ private:
     QPointer<myMessageDialog> m_closeDialog;
     // Shown in the page area when the current page has no plug-in.
     QLabel* m_emptyPageLabel = nullptr;
+    DesktopOpener* m_opener = nullptr;
 
     // ===== Instrument session: entry points into its components =====
     // InstrumentLink (the link's lifetime), MeasurementDownload, FileFetch and FileTransfer, all in
