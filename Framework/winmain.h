@@ -191,6 +191,8 @@ public:
     bool fileRequestPending() const { return m_fetch.pending(); }
     // The transfer watchdog's silence limit (5000 ms); tests shorten it.
     void setTransferSilenceLimitMs(int ms);
+    // How long a connect attempt waits for the instrument's answer (15000 ms); tests shorten it.
+    void setConnectLimitMs(int ms) { m_connectLimitMs = ms; }
 
     void startToReadDeviceData(QString deviceType, QString askPlugins);
     void startToReadMeasureData(int count) override;
@@ -316,8 +318,10 @@ private:
     bool connectionAlive() const;
     void onConnectionTaskEnded(const DeviceLink* link);
     void answerFileRequest(bool isFail, const QString& path);
-    // An instrument that answers as another model than the chosen one is refused.
+    // An instrument that answers as another model than the chosen one is refused, and the page
+    // is told at once which model answered ("deviceOtherModel").
     void refuseOtherModel(const QString& found, const QString& chosen);
+    int m_connectLimitMs = 15000;
 
     // winmain_download.cpp
     void calibrationCount(DeviceGroup group, int count, const char* slotName);
