@@ -5,6 +5,8 @@
 #include "applicationtranslator.h"
 #include "cdatabase.h"
 #include "closequestion.h"
+#include "desktopopener.h"
+#include "mymessagedialog.h"
 #include "myrecordingfileprocessdialog.h"
 #include "pluginsmanager.h"
 #include "rtlogger.h"
@@ -16,7 +18,6 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDebug>
-#include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -100,6 +101,9 @@ winMain::winMain()
     m_emptyPageLabel->setAlignment(Qt::AlignCenter);
     m_emptyPageLabel->setText(tr("此页面暂不可用"));
     ui->bottomLayout->addWidget(m_emptyPageLabel, 1);
+
+    m_opener = new DesktopOpener(this);
+    connect(m_opener, &DesktopOpener::failed, this, &winMain::reportManualNotOpened);
 
     initInstrumentConnection();
     connect(m_closeQuestion, &CloseQuestion::confirmed, this, &winMain::endProgram);
@@ -316,10 +320,11 @@ bool winMain::DelDir(const QString& path)
 bool winMain::ReadUrl(QString url)
 {
     const QUrl target(url, QUrl::TolerantMode);
-    // Without a desktop handler a missing file would be reported as opened.
-    if (target.isLocalFile() && !QFileInfo::exists(target.toLocalFile()))
+    // The opener would only report a missing file after it started, and in its own words.
+    if (!target.isValid() || (target.isLocalFile() && !QFileInfo::exists(target.toLocalFile())))
         return false;
-    return QDesktopServices::openUrl(target);
+    m_opener->open(target);
+    return true;
 }
 
 void winMain::SlotHomePage()
@@ -385,8 +390,13 @@ void winMain::SlotHelp()
     const QString manual = QUrl::fromLocalFile(QCoreApplication::applicationDirPath()
                                                + QStringLiteral("/instructions/instructions_en.pdf")).toString();
     if (!ReadUrl(manual))
-        sendMsgToPlugin(QStringLiteral("PluginMeasuer"), QStringLiteral("instructionsOpenFail"),
-                        QStringLiteral("instructionsOpenFail"));
+        reportManualNotOpened();
+}
+
+void winMain::reportManualNotOpened()
+{
+    sendMsgToPlugin(QStringLiteral("PluginMeasuer"), QStringLiteral("instructionsOpenFail"),
+                    QStringLiteral("instructionsOpenFail"));
 }
 
 void winMain::SlotClose()

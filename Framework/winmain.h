@@ -28,6 +28,7 @@ class QMenu;
 class QPluginLoader;
 class CloseQuestion;
 class myRecordingFileProcessDialog;
+class DesktopOpener;
 class DeviceLink;
 class FileTransfer;
 class InstrumentLink;
@@ -71,6 +72,8 @@ public:
     // parent folders are left alone. A missing folder counts as removed, an empty path as failure.
     bool DelDir(const QString& path);
 
+    // Hands the file or address to the desktop's opener. False at once for a local file that is
+    // not there; the opener's own failure, learnt later, is reported like a missing manual.
     bool ReadUrl(QString url);
 
 public slots:
@@ -112,6 +115,8 @@ private:
     void switchLanguage(bool english);
     bool isInDragBar(const QPoint& windowPos) const;
     void applyFixedTexts();
+    // The measurement page's notice that the manual could not be opened.
+    void reportManualNotOpened();
 
     // Ends the connection when the window returns to the chooser page.
     void giveUpDeviceConnection();
@@ -147,6 +152,7 @@ private:
     CloseQuestion* m_closeQuestion = nullptr;
     // Shown in the page area when the current page has no plug-in.
     QLabel* m_emptyPageLabel = nullptr;
+    DesktopOpener* m_opener = nullptr;
 
     // ===== Instrument session: entry points into its components =====
     // InstrumentLink (the link's lifetime), MeasurementDownload, FileFetch and FileTransfer, all in
@@ -190,6 +196,8 @@ public:
     bool fileRequestPending() const { return m_fetch.pending(); }
     // The transfer watchdog's silence limit (5000 ms); tests shorten it.
     void setTransferSilenceLimitMs(int ms);
+    // How long a connect attempt waits for the instrument's answer (15000 ms); tests shorten it.
+    void setConnectLimitMs(int ms) { m_connectLimitMs = ms; }
 
     void startToReadDeviceData(QString deviceType, QString askPlugins);
     void startToReadMeasureData(int count) override;
@@ -322,8 +330,10 @@ private:
     bool connectionAlive() const;
     void onConnectionTaskEnded(const DeviceLink* link);
     void answerFileRequest(bool isFail, const QString& path);
-    // An instrument that answers as another model than the chosen one is refused.
+    // An instrument that answers as another model than the chosen one is refused, and the page
+    // is told at once which model answered ("deviceOtherModel").
     void refuseOtherModel(const QString& found, const QString& chosen);
+    int m_connectLimitMs = 15000;
 
     // winmain_download.cpp
     void calibrationCount(DeviceGroup group, int count, const char* slotName);

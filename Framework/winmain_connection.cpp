@@ -391,8 +391,18 @@ void winMain::refuseOtherModel(const QString& found, const QString& chosen)
     qDebug() << "仪器型号不匹配" << found << chosen;
     m_logger->LoggerWrite(LevelWarning, QStringLiteral("instrument answered as %1 while %2 was chosen: not connected")
                                             .arg(found, chosen));
-    m_link->dropAttempt();  // reported here once, not again when the task ends
-    slotSendDeviceDisconnect();
+    // Told here, at once and once: neither the time limit nor the task's end tells this attempt.
+    m_link->dropAttempt();
+    m_link->setState(InstrumentLink::State::Unconnected);
+    m_link->stopConnectTimer();
+    if (isHidden() || m_link->switchedAway())
+        return;
+    // The page that asked, or the page in view when the link came with the model's choice.
+    const QVariantMap context{ { QStringLiteral("found"), found },
+                               { QStringLiteral("chosen"), chosen },
+                               { QStringLiteral("ports"), m_triedPorts } };
+    sendMsgToPlugin(m_sendPlugin.isEmpty() ? m_currentPlugin : m_sendPlugin, QStringLiteral("deviceOtherModel"),
+                    context);
 }
 
 void winMain::sendDeviceConnectionInformation(QString deviceType, QString deviceNum)

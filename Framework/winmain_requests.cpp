@@ -69,7 +69,7 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
             qDebug() << "执行连接仪器操作：读取仪器连接配置信息";
             m_logger->LoggerWrite(LevelTrace, std::string("start to connect device"));
             m_logger->LoggerWrite(LevelTrace, std::string("start the timer"));
-            m_link->askAttempt(15000);
+            m_link->askAttempt(m_connectLimitMs);
             readDeviceConnectInfo();
         }
     }

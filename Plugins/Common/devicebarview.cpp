@@ -212,6 +212,21 @@ QString DeviceBarView::failedConnectText(const QString& port) const
     return text + QStringLiteral("\r\n") + barText("请检查连接并重试。");
 }
 
+void DeviceBarView::setDeviceOtherModel(const QVariantMap& context)
+{
+    hideProgress();
+    showNotice("连接失败", otherModelText(context));
+}
+
+QString DeviceBarView::otherModelText(const QVariantMap& context) const
+{
+    const QString found = context.value(QStringLiteral("found")).toString();
+    const QString chosen = context.value(QStringLiteral("chosen")).toString();
+    const QString ports = context.value(QStringLiteral("ports")).toString();
+    return barText("%1 上的仪器是 %2，不是所选的 %3。").arg(ports, found, chosen) + QStringLiteral("\r\n")
+           + barText("请切换设备并选择 %1。").arg(found);
+}
+
 void DeviceBarView::setConnectionLost()
 {
     hideProgress();

@@ -4,6 +4,7 @@
 
 #include <QPair>
 #include <QString>
+#include <QVariantMap>
 
 class IPlugin;
 class QLabel;
@@ -38,6 +39,9 @@ public:
     void setDeviceDisconnection();                                              // "disConnect"
     // port: the ports the host tried, named in the notice when given.
     void setDeviceFailToConnect(const QString& port = QString());               // "deviceFailToConnect"
+    // The instrument on the port answered as another model than the one chosen; context
+    // {"found", "chosen", "ports"}.
+    void setDeviceOtherModel(const QVariantMap& context);                       // "deviceOtherModel"
     // A link that had been made was lost while nothing ran on it.
     void setConnectionLost();                                                   // "connectionLost"
     virtual void setReplayTimeout();                                            // "waitForReplayTimeout"
@@ -60,6 +64,8 @@ public slots:
 protected:
     // The failed-connect notice's text, naming the port tried when known.
     QString failedConnectText(const QString& port) const;
+    // The notice that names the model that answered and the one chosen.
+    QString otherModelText(const QVariantMap& context) const;
     // Called by the page's constructor once its form exists; wires the switch button and the dialogs.
     void attachDeviceBar(const DeviceBarWidgets& bar);
 

@@ -53,6 +53,8 @@ void Module::RecvMsg(PluginMetaData msg)
         m_realTimeView->setDeviceDisconnection();
     if (is("winMain", "deviceFailToConnect"))
         m_realTimeView->setDeviceFailToConnect(msg.msgContext.toString());
+    if (is("winMain", "deviceOtherModel"))
+        m_realTimeView->setDeviceOtherModel(msg.msgContext.toMap());
     if (is("winMain", "connectionLost"))
         m_realTimeView->setConnectionLost();
     if (is("winMain", "clearUI"))

@@ -33,6 +33,7 @@ const Route kRoutes[] = {
     { "winMain", "disConnect", [](MeasuerView& p, const QVariant&) { p.setDeviceDisconnection(); } },
     // The context names the ports tried.
     { "winMain", "deviceFailToConnect", [](MeasuerView& p, const QVariant& c) { p.setDeviceFailToConnect(c.toString()); } },
+    { "winMain", "deviceOtherModel", [](MeasuerView& p, const QVariant& c) { p.setDeviceOtherModel(c.toMap()); } },
     { "winMain", "connectionLost", [](MeasuerView& p, const QVariant&) { p.setConnectionLost(); } },
     { "winMain", "startToReadMeasureData", [](MeasuerView& p, const QVariant& c) { p.startToReadData(c.toInt()); } },
     { "winMain", "haveReadMeasureData", [](MeasuerView& p, const QVariant& c) { p.haveReadData(c.toInt()); } },

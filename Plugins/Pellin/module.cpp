@@ -50,6 +50,8 @@ void Module::RecvMsg(PluginMetaData msg)
         m_baseInfo->setDeviceDisconnection();
     if (is("winMain", "deviceFailToConnect"))
         m_baseInfo->setDeviceFailToConnect(msg.msgContext.toString());
+    if (is("winMain", "deviceOtherModel"))
+        m_baseInfo->setDeviceOtherModel(msg.msgContext.toMap());
     if (is("winMain", "connectionLost"))
         m_baseInfo->setConnectionLost();
     if (is("winMain", "authInfo"))

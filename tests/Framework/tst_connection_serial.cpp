@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -748,19 +750,33 @@ void TestConnectionSerial::cancelledConnectingEndsTheAttempt()
 
 void TestConnectionSerial::otherModelIsRefused()
 {
-    // An LX-48C on the port while LX-803 is chosen.
-    startInstrument();
+    // An LX-48C on the port, paced like the real line, while LX-803 is chosen.
+    startInstrument({"--baud", "115200"});
+    const qint64 chosen = m_program.mark();
     ProgramUnderTest::send(QStringLiteral("PluginChoose"), QStringLiteral("ChoseData"), QStringLiteral("LX-803"));
-    // The chooser's own attempt is refused as well; the page's request is watched from here.
-    QTest::qWait(2000);
+    // The choice's own attempt tells the page in view which model answered.
+    QVERIFY(m_program.waitFor(chosen, QStringLiteral("deviceOtherModel"), 10000));
     QTRY_VERIFY_WITH_TIMEOUT(!m_program.window()->connectionTaskRunning(), 10000);
+
+    // The page's request: told at once as the other model, never by the time limit. The limit is
+    // shortened so that waiting beyond it stays short.
+    const int limitMs = 2000;
+    m_program.window()->setConnectLimitMs(limitMs);
     const qint64 mark = m_program.mark();
     ProgramUnderTest::send(kMeasure, QStringLiteral("connectDevice"), QStringLiteral("connectDevice"));
-    QVERIFY(m_program.waitFor(mark, QStringLiteral("deviceFailToConnect"), 20000));
-    QTest::qWait(4000);  // a keep-alive's worth
-    const QList<Message> failures = m_program.messagesSince(mark, QStringLiteral("deviceFailToConnect"));
-    QCOMPARE(failures.size(), 1);
-    QCOMPARE(failures.first().receiver, kMeasure);
+    QVERIFY(m_program.waitFor(mark, QStringLiteral("deviceOtherModel"), 10000));
+    QTest::qWait(limitMs + 1500);  // past the limit and a keep-alive: nothing more may come
+    m_program.window()->setConnectLimitMs(15000);
+
+    const QList<Message> told = m_program.messagesSince(mark, QStringLiteral("deviceOtherModel"));
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.first().receiver, kMeasure);
+    const QJsonObject context = QJsonDocument::fromJson(told.first().context.toUtf8()).object();
+    QCOMPARE(context.value(QStringLiteral("found")).toString(), kModel);
+    QCOMPARE(context.value(QStringLiteral("chosen")).toString(), QStringLiteral("LX-803"));
+    QVERIFY2(context.value(QStringLiteral("ports")).toString().startsWith(QStringLiteral("COM1")),
+             qPrintable(told.first().context));
+    QVERIFY(m_program.messagesSince(mark, QStringLiteral("deviceFailToConnect")).isEmpty());
     QVERIFY(m_program.messagesSince(mark, QStringLiteral("connectInfo")).isEmpty());
     QVERIFY(m_program.window()->connectedInstrumentNumber().isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(!m_program.window()->connectionTaskRunning(), 5000);

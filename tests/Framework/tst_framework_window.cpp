@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
 #include <QEventLoop>
@@ -19,6 +18,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPluginLoader>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -65,15 +65,6 @@ QSettings settingsFile()
 }
 
 // Stands in for the desktop's file handler.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
-
 } // namespace
 
 class TestFrameworkWindow : public QObject
@@ -332,14 +323,22 @@ void TestFrameworkWindow::helpWithoutManual()
 
 void TestFrameworkWindow::readUrl_data()
 {
+    // The opener's exit code is what xdg-open answers; -1: no opener on the PATH at all.
     QTest::addColumn<bool>("present");
-    QTest::newRow("existing file is handed to the desktop") << true;
-    QTest::newRow("missing file fails without the desktop") << false;
+    QTest::addColumn<int>("openerExit");
+    QTest::addColumn<bool>("toldFailed");
+    QTest::newRow("opened by the desktop") << true << 0 << false;
+    QTest::newRow("no method available") << true << 3 << true;
+    QTest::newRow("no opener installed") << true << -1 << true;
+    // The help button tells this one itself (helpWithoutManual).
+    QTest::newRow("missing file, opener not asked") << false << 0 << false;
 }
 
 void TestFrameworkWindow::readUrl()
 {
     QFETCH(bool, present);
+    QFETCH(int, openerExit);
+    QFETCH(bool, toldFailed);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString manual = dir.filePath(QStringLiteral("instructions_en.pdf"));
@@ -347,13 +346,38 @@ void TestFrameworkWindow::readUrl()
         QFile file(manual);
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
-    const bool opened = window()->ReadUrl(QUrl::fromLocalFile(manual).toString());
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    // A stand-in xdg-open that notes its argument and answers with the row's exit code.
+    const QString asked = dir.filePath(QStringLiteral("asked"));
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    QVERIFY(QDir().mkpath(bin));
+    if (openerExit >= 0) {
+        QFile opener(bin + QStringLiteral("/xdg-open"));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nexit %2\n").arg(asked).arg(openerExit).toUtf8());
+        opener.close();
+        QVERIFY(opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner));
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin));
 
-    QCOMPARE(opened, present);
-    QCOMPARE(catcher.urls, present ? QList<QUrl>({ QUrl::fromLocalFile(manual) }) : QList<QUrl>());
+    const qint64 mark = eventsMark();
+    const bool handedOver = window()->ReadUrl(QUrl::fromLocalFile(manual).toString());
+    // The opener answers while the window goes on: wait until it has.
+    QTRY_VERIFY_WITH_TIMEOUT(window()->findChildren<QProcess*>().isEmpty(), 10000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qputenv("PATH", path);
+
+    QCOMPARE(handedOver, present);
+    QCOMPARE(receivedSince(mark),
+             toldFailed ? QStringList({ "PluginMeasuer winMain>PluginMeasuer:instructionsOpenFail=instructionsOpenFail" })
+                        : QStringList());
+    QFile note(asked);
+    if (present && openerExit >= 0) {
+        QVERIFY(note.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(note.readAll()), manual);
+    } else {
+        QVERIFY(!note.exists());
+    }
 }
 
 void TestFrameworkWindow::languageSwitchReplacesTheTranslation()

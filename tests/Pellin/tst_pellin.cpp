@@ -285,22 +285,28 @@ void tst_Pellin::disConnectWhileAsking()
 void tst_Pellin::failureNotices_data()
 {
     QTest::addColumn<QString>("comment");
+    QTest::addColumn<QVariant>("context");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
-    QTest::newRow("failed to connect") << "deviceFailToConnect" << "连接失败"
+    QTest::newRow("failed to connect") << "deviceFailToConnect" << QVariant() << "连接失败"
                                        << "尝试连接到设备时出错。\r\n请检查连接并重试。";
-    QTest::newRow("reply time-out") << "waitForReplayTimeout" << "操作提示" << "仪器响应超时，请重试。";
+    QTest::newRow("another model answered")
+        << "deviceOtherModel" << QVariant(QVariantMap{ { "found", "LX-48C" }, { "chosen", "LX-803" }, { "ports", "COM1" } })
+        << "连接失败"
+                                            << "COM1 上的仪器是 LX-48C，不是所选的 LX-803。\r\n请切换设备并选择 LX-48C。";
+    QTest::newRow("reply time-out") << "waitForReplayTimeout" << QVariant() << "操作提示" << "仪器响应超时，请重试。";
 }
 
 void tst_Pellin::failureNotices()
 {
     QFETCH(QString, comment);
+    QFETCH(QVariant, context);
     QFETCH(QString, title);
     QFETCH(QString, text);
     child<QPushButton>("btn_switch")->click();
     m_recorder->messages.clear();
 
-    send(comment);
+    send(comment, context);
 
     QVERIFY(!progress()->isVisible());
     verifyNotice(type_redIconOneBtn, type_other, title, text);

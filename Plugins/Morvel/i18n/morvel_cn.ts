@@ -106,6 +106,14 @@
         <translation>连接端口：%1</translation>
     </message>
     <message>
+        <source>%1 上的仪器是 %2，不是所选的 %3。</source>
+        <translation>%1 上的仪器是 %2，不是所选的 %3。</translation>
+    </message>
+    <message>
+        <source>请切换设备并选择 %1。</source>
+        <translation>请切换设备并选择 %1。</translation>
+    </message>
+    <message>
         <source>连接断开</source>
         <translation>连接断开</translation>
     </message>

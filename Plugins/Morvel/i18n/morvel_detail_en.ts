@@ -104,15 +104,15 @@
     </message>
     <message>
         <source>累积分布图</source>
-        <translation>Cumulative distribution</translation>
+        <translation>Cumulative</translation>
     </message>
     <message>
         <source>统计分布图</source>
-        <translation>Statistical Distribution</translation>
+        <translation>Distribution</translation>
     </message>
     <message>
         <source>统计数据分析图</source>
-        <translation>Data analysis chart</translation>
+        <translation>Data chart</translation>
     </message>
     <message>
         <source>数据分析图</source>

@@ -309,6 +309,14 @@
         <translation>Port tried: %1</translation>
     </message>
     <message>
+        <source>%1 上的仪器是 %2，不是所选的 %3。</source>
+        <translation>The instrument on %1 is %2, not the chosen %3.</translation>
+    </message>
+    <message>
+        <source>请切换设备并选择 %1。</source>
+        <translation>Use Switch Device to choose %1.</translation>
+    </message>
+    <message>
         <source>连接断开</source>
         <translation>Connection lost</translation>
     </message>

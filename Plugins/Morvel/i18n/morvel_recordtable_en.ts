@@ -25,7 +25,7 @@
     </message>
     <message>
         <source>通道 </source>
-        <translation>Channel </translation>
+        <translation>Ch. </translation>
     </message>
 </context>
 <context>
@@ -91,7 +91,7 @@
     <name>dataHistogram</name>
     <message>
         <source>通道 </source>
-        <translation>Channel </translation>
+        <translation>Ch. </translation>
     </message>
 </context>
 </TS>

@@ -584,6 +584,13 @@ void MeasuerView::setDeviceFailToConnect(const QString& port)
     ui->btn_readData->setEnabled(device()->m_isConnected);
 }
 
+void MeasuerView::setDeviceOtherModel(const QVariantMap& context)
+{
+    hideProgress();
+    showNoticeStyled(type_redIconOneBtn, "连接失败", otherModelText(context));
+    ui->btn_readData->setEnabled(device()->m_isConnected);
+}
+
 void MeasuerView::setReplayTimeout()
 {
     // A page's fetch keeps its box until the page has finished the whole entry.

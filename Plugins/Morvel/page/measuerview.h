@@ -51,6 +51,7 @@ public:
     void setDeviceConnectionInfo(QString instrumenType, QString instrumenNum);  // "connectInfo"
     void setDeviceDisconnection();                                              // "disConnect"
     void setDeviceFailToConnect(const QString& port = QString());               // "deviceFailToConnect"
+    void setDeviceOtherModel(const QVariantMap& context);                       // "deviceOtherModel"
     void setReplayTimeout() override;                                           // "waitForReplayTimeout"
     void startToReadData(int total);
     void haveReadData(int group);

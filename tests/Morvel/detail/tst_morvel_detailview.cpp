@@ -9,6 +9,8 @@
 #include "statconttable.h"
 
 #include <QComboBox>
+#include <QStyleOptionComboBox>
+#include <QTranslator>
 #include <QJsonObject>
 #include <QPushButton>
 #include <QTableWidget>
@@ -92,6 +94,7 @@ private slots:
     void shortRowsArePadded();
     void dayViewIgnoresInstantData();
     void languageSwitchShowsBareTitles();
+    void englishChartNamesFitTheChooser();
     void hidingADetailViewStopsThePlayer_data();
     void hidingADetailViewStopsThePlayer();
     void linkedRecordingsPlayFromTheFirst();
@@ -475,6 +478,33 @@ void TestDataDisplayView::languageSwitchShowsBareTitles()
     QCOMPARE(view.form()->label_titleLeftBottom->text(), name("分析瞬时图"));
     QCOMPARE(view.chartChooser()->count(), 2);
     QCOMPARE(view.chartChooser()->currentIndex(), 1);
+}
+
+void TestDataDisplayView::englishChartNamesFitTheChooser()
+{
+    dataDisplayView view(name(kStats));
+    view.setData(QJsonObject { { "累积分布图", values(200, 30) }, { "统计分布图", values(200, 0) }, { "L5", "1" } });
+    view.setJsonKey({ "L5" });
+    view.drawingData();
+    QTranslator english;
+    QVERIFY(english.load(qEnvironmentVariable("VELMORA_EN_QM")));
+    QCoreApplication::installTranslator(&english);
+    QCoreApplication::processEvents();  // the language change is posted to widgets not shown
+    QComboBox* chooser = view.chartChooser();
+    QStringList texts;
+    for (int i = 0; i < chooser->count(); ++i)
+        texts << chooser->itemText(i);
+    QCoreApplication::removeTranslator(&english);
+    QCOMPARE(texts.size(), 3);
+
+    // The chooser keeps its fixed size: each name fits the field beside the drop-down button.
+    chooser->ensurePolished();
+    QStyleOptionComboBox option;
+    option.initFrom(chooser);
+    const QRect field = chooser->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, chooser);
+    for (const QString& text : qAsConst(texts))
+        QVERIFY2(chooser->fontMetrics().horizontalAdvance(text) <= field.width(),
+                 qPrintable(QStringLiteral("%1 needs %2 px of %3").arg(text).arg(chooser->fontMetrics().horizontalAdvance(text)).arg(field.width())));
 }
 
 void TestDataDisplayView::hidingADetailViewStopsThePlayer_data()

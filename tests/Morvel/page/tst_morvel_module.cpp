@@ -158,6 +158,10 @@ void tst_MorvelModule::dispatch_data()
     QTest::newRow("disConnect") << host << "disConnect" << QVariant() << "bar" << "未连接||";
     QTest::newRow("deviceFailToConnect") << host << "deviceFailToConnect" << QVariant() << "notice"
                                          << "尝试连接到设备时出错。\r\n请检查连接并重试。";
+    QTest::newRow("deviceOtherModel")
+        << host << "deviceOtherModel"
+        << QVariant(QVariantMap{ { "found", "LX-48C" }, { "chosen", "LX-803" }, { "ports", "COM1 → /dev/ttyUSB0" } })
+        << "notice" << "COM1 → /dev/ttyUSB0 上的仪器是 LX-48C，不是所选的 LX-803。\r\n请切换设备并选择 LX-48C。";
     QTest::newRow("startToReadMeasureData 0") << host << "startToReadMeasureData" << QVariant(0) << "notice"
                                               << "设备数据为空！";
     QTest::newRow("haveReadMeasureData") << host << "haveReadMeasureData" << QVariant(4) << "progress" << "4|第4组数据";
