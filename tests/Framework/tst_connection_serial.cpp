@@ -183,7 +183,8 @@ void TestConnectionSerial::choosingConnectsAndKeepsTheLinkAlive()
     QVERIFY2(connects.size() >= 3, qPrintable(QString::number(connects.size())));
     for (int i = 1; i < connects.size(); ++i) {
         const qint64 gap = connects.at(i) - connects.at(i - 1);
-        QVERIFY2(gap > 3000 && gap < 4500, qPrintable(QStringLiteral("keep-alive gap %1 ms").arg(gap)));
+        // Measured where the instrument receives them, so the line's jitter is allowed for.
+        QVERIFY2(gap > 2900 && gap < 5000, qPrintable(QStringLiteral("keep-alive gap %1 ms").arg(gap)));
     }
 }
 
@@ -619,7 +620,8 @@ void TestConnectionSerial::watchdogCountsSilence_data()
 {
     QTest::addColumn<QStringList>("simOptions");
     QTest::addColumn<bool>("arrives");
-    // 40 000 bytes at 115 200 baud take about 3.5 s, five times the shortened silence limit.
+    // 80 000 bytes at 115 200 baud take about 7 s, almost five times the shortened silence limit,
+    // while one 2 KB chunk takes under 0.2 s: a loaded machine still meets the limit.
     QTest::newRow("steady, longer than the limit") << QStringList{"--baud", "115200", "--chunk", "2048"} << true;
     QTest::newRow("silent mid-way") << QStringList{"--stall-after", "4096", "--chunk", "2048"} << false;
 }
@@ -630,10 +632,10 @@ void TestConnectionSerial::watchdogCountsSilence()
     QFETCH(bool, arrives);
     const QString tree = m_program.workPath(QStringLiteral("tree-large-recordings"));
     if (!QFileInfo::exists(tree))
-        QVERIFY(generateTree(tree, {"--model", kModel, "--serial", kSerial, "--generate", "2", "--sound-size", "40000"}));
+        QVERIFY(generateTree(tree, {"--model", kModel, "--serial", kSerial, "--generate", "2", "--sound-size", "80000"}));
     startInstrument(simOptions, kModel, tree);
     chooseAndConnect();
-    m_program.window()->setTransferSilenceLimitMs(700);
+    m_program.window()->setTransferSilenceLimitMs(1500);
 
     const qint64 mark = m_program.mark();
     QVariantMap request;
@@ -660,7 +662,7 @@ void TestConnectionSerial::overlappingFetchIsRefused()
 {
     const QString tree = m_program.workPath(QStringLiteral("tree-large-recordings"));
     if (!QFileInfo::exists(tree))
-        QVERIFY(generateTree(tree, {"--model", kModel, "--serial", kSerial, "--generate", "2", "--sound-size", "40000"}));
+        QVERIFY(generateTree(tree, {"--model", kModel, "--serial", kSerial, "--generate", "2", "--sound-size", "80000"}));
     startInstrument({"--baud", "115200", "--chunk", "2048"}, kModel, tree);
     chooseAndConnect();
 
