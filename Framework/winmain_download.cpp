@@ -59,6 +59,18 @@ void winMain::finishReadMeasureData() { m_download->finish(MeasurementDownload::
 
 bool winMain::downloadRunning() const { return m_download->running(); }
 
+void winMain::endDownloadAsCancelled()
+{
+    if (!downloadRunning())
+        return;
+    qDebug() << "断开连接：按取消结束正在进行的数据读取";
+    m_transfer->disarm();
+    // The instrument's file walk is ended as the Cancel ends it.
+    if (deviceGroupOf(runningDeviceType()) == DeviceGroup::KVR3380)
+        stopReadFileFromKVR3380();
+    m_download->endAsCancelled();
+}
+
 // ---------------------------------------------------------------- the download's entry points
 
 void winMain::startToReadDeviceData(QString deviceType, QString /*askPlugins*/)
@@ -70,6 +82,10 @@ void winMain::slot7730GetData(QMap<QVariant, QVariant> dataMap, packRecvAll* rec
 {
     if (receive)
         m_listKVR7730PackRecv.append(receive);
+    if (!m_download->takesKvr7730Record()) {
+        qDebug() << "KVR7730记录不属于正在进行的数据读取，已丢弃";
+        return;
+    }
     if (!m_pDB)
         return;
     if (m_batchWriter->writeRow(SqlStatements::insertKVR7730Data(), dataMap))
@@ -134,6 +150,12 @@ void winMain::slotCheckFileTransmitTimeOut()
 
 void winMain::calibrationCount(DeviceGroup group, int count, const char* slotName)
 {
+    // A count that comes after its request gave up (or was never asked) starts and empties nothing.
+    if (m_calibrationStep != CalibrationStep::CountAsked) {
+        qDebug() << "校准数据总数应答不属于正在进行的读取，已丢弃";
+        return;
+    }
+    m_calibrationStep = CalibrationStep::Reading;
     m_link->replyArrived();
     m_calibrationCount = count;
     if (count > 0)
@@ -150,7 +172,11 @@ void winMain::calibrationCount(DeviceGroup group, int count, const char* slotNam
         case DeviceGroup::KVR7740: command = KVR7740Protocal::askCalibrationDataCmd(num, i); break;
         default: command = KVR3380Protocal::askCalibrationDataCmd(num, i); break;
         }
-        if (!sendRequestAndWait(command)) {
+        const bool answered = sendRequestAndWait(command);
+        // Ended while it waited (a disconnect): nothing more is asked or told.
+        if (m_calibrationStep != CalibrationStep::Reading)
+            return;
+        if (!answered) {
             qDebug() << "winMain::" << slotName << " 数据回复超时";
             waitForReplayTimeout();
             return;
@@ -162,6 +188,10 @@ void winMain::calibrationCount(DeviceGroup group, int count, const char* slotNam
 
 void winMain::storeCalibrationRow(const QMap<QVariant, QVariant>& dataMap)
 {
+    if (m_calibrationStep != CalibrationStep::Reading) {
+        qDebug() << "校准记录不属于正在进行的读取，已丢弃";
+        return;
+    }
     if (!m_pDB)
         return;
     m_pDB->ExecuteSql(SqlStatements::insertCorrectInfo(), dataMap);
