@@ -297,12 +297,16 @@ void TestConnectionUsb::lateFolderCountStartsNothing()
     const qint64 second = m_program.mark();
     ProgramUnderTest::send(kMeasure, QStringLiteral("readData"), kModel + QStringLiteral(";readData"));
     const bool timedOut = m_program.waitFor(second, QStringLiteral("waitForReplayTimeout"), 15000);
-    // The late count arrives and is dropped.
-    const bool dropped = QTest::qWaitFor([] { return sawLine(QStringLiteral("folder count")); }, 20000);
+    // The late count arrives: dropped, or (wrongly) starting a download.
+    const bool arrived = QTest::qWaitFor([&] {
+        return sawLine(QStringLiteral("folder count"))
+               || !m_program.messagesSince(second, QStringLiteral("startToReadMeasureData")).isEmpty();
+    }, 20000);
     qInstallMessageHandler(nullptr);
     QVERIFY(timedOut);
-    QVERIFY(dropped);
+    QVERIFY(arrived);
     QVERIFY(m_program.messagesSince(second, QStringLiteral("startToReadMeasureData")).isEmpty());
+    QVERIFY(sawLine(QStringLiteral("folder count")));
     QVERIFY(m_program.messagesSince(second, QStringLiteral("haveReadMeasureDataFolloeMessage")).isEmpty());
     QVERIFY(!m_program.window()->downloadRunning());
     // Only the download's own start emptied its table.
