@@ -408,8 +408,7 @@ void winMain::endProgram()
 {
     // A running download stops as by its Cancel, so the instrument is not left sending; then the
     // event loop ends. Queued, so a request that comes before the loop runs still ends it.
-    if (downloadRunning())
-        cancelDownload();
+    endDownloadAsCancelled();
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 

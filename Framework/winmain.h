@@ -192,6 +192,9 @@ public:
     // The page's Cancel of a download: it ends at its next step, or at once where the instrument's
     // walk is stopped, keeping what arrived.
     void cancelDownload();
+    // A confirmed disconnect or program end: a running download ends now as by its Cancel
+    // (what arrived is stored, the page is told once), before anything is cleared or closed.
+    void endDownloadAsCancelled();
     // A "readFileFromDevice" still waits for its answer.
     bool fileRequestPending() const { return m_fetch.pending(); }
     // The transfer watchdog's silence limit (5000 ms); tests shorten it.
@@ -359,6 +362,10 @@ private:
     QString m_triedPorts;  // the ports of the last attempt, named in its failure notice
     bool is7730WriteTemplate = false;
     int m_calibrationCount = 0;
+    // The calibration read: its count asked, then its records asked; a count or a record that
+    // comes at another time is dropped.
+    enum class CalibrationStep { Idle, CountAsked, Reading };
+    CalibrationStep m_calibrationStep = CalibrationStep::Idle;
     QList<packRecvAll*> m_listKVR7730PackRecv;  // owned: freed when emptied and with the window
 
     // winmain_export.cpp

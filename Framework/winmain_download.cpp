@@ -77,6 +77,16 @@ void winMain::cancelDownload()
     }
 }
 
+void winMain::endDownloadAsCancelled()
+{
+    if (!downloadRunning())
+        return;
+    qDebug() << "按取消结束正在进行的数据读取";
+    cancelDownload();
+    // Whatever the group, the download ends now rather than at a next step that may not come.
+    m_download->endAsCancelled();
+}
+
 // ---------------------------------------------------------------- the download's entry points
 
 void winMain::startToReadDeviceData(QString deviceType, QString /*askPlugins*/)
@@ -88,6 +98,10 @@ void winMain::slot7730GetData(QMap<QVariant, QVariant> dataMap, packRecvAll* rec
 {
     if (receive)
         m_listKVR7730PackRecv.append(receive);
+    if (!m_download->takesKvr7730Record()) {
+        qDebug() << "KVR7730记录不属于正在进行的数据读取，已丢弃";
+        return;
+    }
     if (!m_pDB)
         return;
     if (m_batchWriter->writeRow(SqlStatements::insertKVR7730Data(), dataMap))
@@ -157,6 +171,12 @@ void winMain::slotCheckFileTransmitTimeOut()
 
 void winMain::calibrationCount(DeviceGroup group, int count, const char* slotName)
 {
+    // A count that comes after its request gave up (or was never asked) starts and empties nothing.
+    if (m_calibrationStep != CalibrationStep::CountAsked) {
+        qDebug() << "校准数据总数应答不属于正在进行的读取，已丢弃";
+        return;
+    }
+    m_calibrationStep = CalibrationStep::Reading;
     m_link->replyArrived();
     m_calibrationCount = count;
     if (count > 0)
@@ -173,7 +193,11 @@ void winMain::calibrationCount(DeviceGroup group, int count, const char* slotNam
         case DeviceGroup::KVR7740: command = KVR7740Protocal::askCalibrationDataCmd(num, i); break;
         default: command = KVR3380Protocal::askCalibrationDataCmd(num, i); break;
         }
-        if (!sendRequestAndWait(command)) {
+        const bool answered = sendRequestAndWait(command);
+        // Ended while it waited (a disconnect): nothing more is asked or told.
+        if (m_calibrationStep != CalibrationStep::Reading)
+            return;
+        if (!answered) {
             qDebug() << "winMain::" << slotName << " 数据回复超时";
             waitForReplayTimeout();
             return;
@@ -185,6 +209,10 @@ void winMain::calibrationCount(DeviceGroup group, int count, const char* slotNam
 
 void winMain::storeCalibrationRow(const QMap<QVariant, QVariant>& dataMap)
 {
+    if (m_calibrationStep != CalibrationStep::Reading) {
+        qDebug() << "校准记录不属于正在进行的读取，已丢弃";
+        return;
+    }
     if (!m_pDB)
         return;
     m_pDB->ExecuteSql(SqlStatements::insertCorrectInfo(), dataMap);

@@ -40,6 +40,9 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
 
     if (comment == QLatin1String("switchDevice")) {
         qDebug() << "插件" << src << "申请执行设备切换操作";
+        // Stored and told before the pages clear; nothing of it is written afterwards.
+        endDownloadAsCancelled();
+        m_calibrationStep = CalibrationStep::Idle;
         m_link->switchAway();
         naviHomePage();
         setMenuButtonEnable(true);
@@ -75,6 +78,8 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
     }
     if (comment == QLatin1String("disconnectDevice")) {
         qDebug() << "插件" << src << "取消仪器连接操作";
+        endDownloadAsCancelled();
+        m_calibrationStep = CalibrationStep::Idle;
         m_link->giveUp();
         // The attempt is over: its time limit must not report a failure the user no longer waits for.
         m_link->stopConnectTimer();
@@ -231,6 +236,8 @@ void winMain::dispatchInstrumentRequest(const PluginMetaData& metaData)
     }
 
     if (src == kCorrect && comment == QLatin1String("readCalibrationData")) {
+        // The count's answer runs the whole read inside the request's wait.
+        m_calibrationStep = CalibrationStep::CountAsked;
         switch (group) {
         case DeviceGroup::KVR8870:
             clearDataBaseTable(QStringLiteral("correctInfo"));
@@ -248,6 +255,7 @@ void winMain::dispatchInstrumentRequest(const PluginMetaData& metaData)
         default:
             break;
         }
+        m_calibrationStep = CalibrationStep::Idle;
     }
     if (src == kCorrect && comment == QLatin1String("giveUpReadCorrectData") && group == DeviceGroup::KVR8870) {
         m_calibrationCount = 0;

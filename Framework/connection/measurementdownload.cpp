@@ -82,6 +82,8 @@ void MeasurementDownload::start(DeviceGroup group)
 {
     // Rows of an aborted download never land in this one.
     m_parts.writer->clearAllLists();
+    ++m_generation;
+    m_folderStep = FolderStep::None;
     m_state = State::Listing;
     m_outcome = Outcome::None;
     m_notStored = 0;
@@ -108,6 +110,22 @@ void MeasurementDownload::dropStaleCancel()
 {
     if (!running())
         m_cancelAsked = false;
+}
+
+void MeasurementDownload::endAsCancelled()
+{
+    if (!running())
+        return;
+    m_cancelAsked = false;
+    finish(Outcome::Cancelled);
+}
+
+void MeasurementDownload::dropAnswer(const char* answer)
+{
+    qDebug() << "下载已结束或未请求，丢弃应答" << answer;
+    if (m_parts.logger)
+        m_parts.logger->LoggerWrite(LevelWarning, QStringLiteral("download: %1 answer for no running request dropped")
+                                                      .arg(QLatin1String(answer)));
 }
 
 void MeasurementDownload::setEnded(Outcome outcome)
@@ -213,12 +231,16 @@ bool MeasurementDownload::storeRecord(const QMap<QVariant, QVariant>& dataMap, i
 
 void MeasurementDownload::instantRow(const QMap<QVariant, QVariant>& dataMap)
 {
+    if (!running())
+        return dropAnswer("instant data");
     m_parts.writer->saveInIData(dataMap);
     m_parts.link->replyArrived();
 }
 
 void MeasurementDownload::soundRow(const QMap<QVariant, QVariant>& dataMap)
 {
+    if (!running())
+        return dropAnswer("recording");
     m_parts.writer->saveSoundData(dataMap);
     m_parts.link->replyArrived();
 }
@@ -227,7 +249,12 @@ void MeasurementDownload::soundRow(const QMap<QVariant, QVariant>& dataMap)
 
 void MeasurementDownload::readKvr7730()
 {
-    if (!sendRequestAndWait(KVR7730Protocal::sendCurrencyCmdReadInfo())) {
+    const int download = m_generation;
+    const bool answered = sendRequestAndWait(KVR7730Protocal::sendCurrencyCmdReadInfo());
+    // Ended while it waited (a disconnect): nothing more is asked or told.
+    if (!isCurrent(download))
+        return;
+    if (!answered) {
         qDebug() << "winMain::startToReadDeviceData 授权数据回复超时";
         endWithoutRecords(Outcome::NoReply);
         m_host.waitForReplayTimeout();
@@ -240,6 +267,8 @@ void MeasurementDownload::readKvr7730()
     m_cancelAsked = false;
     m_host.emptyKVR7730Records();
     for (int i = 1; i <= 16; ++i) {
+        if (!isCurrent(download))
+            return;
         if (takeCancel()) {
             // The records already read are stored; the page learns that the download ended.
             finish(Outcome::Cancelled);
@@ -249,6 +278,8 @@ void MeasurementDownload::readKvr7730()
             return;  // the connection's end has told the page and kept what arrived
         sendRequest(KVR7730Protocal::getCmdRead(i));
         myTool::Sleep(200);
+        if (!isCurrent(download))
+            return;
         m_host.haveReadMeasureData(i);
     }
     finish(Outcome::Complete);
@@ -265,14 +296,20 @@ void MeasurementDownload::readKvr8870()
     if (!clearTable(QStringLiteral("measureData")))
         return;
     m_cancelAsked = false;
-    if (!sendRequestAndWait(KVR8870Protocal::askAuthInfoCmd(number()))) {
+    const int download = m_generation;
+    const bool authorised = sendRequestAndWait(KVR8870Protocal::askAuthInfoCmd(number()));
+    if (!isCurrent(download))
+        return;
+    if (!authorised) {
         qDebug() << "8870读取授权信息指令 数据回复超时";
         endWithoutRecords(Outcome::NoReply);
         m_host.waitForReplayTimeout();
         return;
     }
     // The count's answer runs the whole folder loop inside this wait.
-    if (!sendRequestAndWait(KVR8870Protocal::askMeasureInfoNumCmd(number()))) {
+    m_folderStep = FolderStep::CountAsked;
+    const bool counted = sendRequestAndWait(KVR8870Protocal::askMeasureInfoNumCmd(number()));
+    if (!counted && isCurrent(download)) {
         qDebug() << "开始读取仪器测量数据记录(首先获取数据总数) 数据回复超时";
         endWithoutRecords(Outcome::NoReply);
         m_host.waitForReplayTimeout();
@@ -281,6 +318,12 @@ void MeasurementDownload::readKvr8870()
 
 void MeasurementDownload::folderCount(int folders)
 {
+    // A count that comes after its download ended (timed out, cancelled, finished) starts and
+    // empties nothing.
+    if (!running() || m_folderStep != FolderStep::CountAsked)
+        return dropAnswer("folder count");
+    const int download = m_generation;
+    m_folderStep = FolderStep::None;
     m_parts.link->replyArrived();
     m_expected = folders;
     if (folders > 0 && !clearTables())
@@ -299,7 +342,10 @@ void MeasurementDownload::folderCount(int folders)
             return;  // the connection's end has told the page and kept what arrived
         m_folder = i;
         m_folderStep = FolderStep::Asked;
-        if (!sendRequestAndWait(KVR8870Protocal::askOneMeasureInfoNumCmd(number(), i))) {
+        const bool answered = sendRequestAndWait(KVR8870Protocal::askOneMeasureInfoNumCmd(number(), i));
+        if (!isCurrent(download))
+            return;
+        if (!answered) {
             qDebug() << "winMain::slot8870MeasureInfoNum 数据回复超时";
             // Keep the earlier folders' rows and end the download, so later requests are not refused.
             m_parts.writer->writeAllToDB();
@@ -307,8 +353,10 @@ void MeasurementDownload::folderCount(int folders)
             m_host.waitForReplayTimeout();
             return;
         }
-        while (m_folderStep != FolderStep::Read && !m_cancelAsked && m_parts.link->alive())
+        while (m_folderStep != FolderStep::Read && !m_cancelAsked && m_parts.link->alive() && isCurrent(download))
             myTool::Sleep(200);
+        if (!isCurrent(download))
+            return;
     }
     qDebug() << "KVR8870测量数据读取完成";
     finish(cancelled ? Outcome::Cancelled : Outcome::Complete);
@@ -316,6 +364,9 @@ void MeasurementDownload::folderCount(int folders)
 
 void MeasurementDownload::folderFiles(int folder, int files)
 {
+    if (!running() || m_folderStep != FolderStep::Asked || folder != m_folder)
+        return dropAnswer("folder file count");
+    const int download = m_generation;
     m_parts.link->replyArrived();
     qDebug() << "KVR8870 第" << folder << "个文件夹下有" << files << "个文件";
     for (int j = 0; j < files; ++j) {
@@ -324,7 +375,10 @@ void MeasurementDownload::folderFiles(int folder, int files)
         sendRequest(KVR8870Protocal::askMeasureDataCmd(number(), folder, j));
         // The 2 ms pause before the reply wait ends early when the entry is already in.
         m_parts.link->awaitReply(2);
-        if (!m_parts.link->waitForReply(0)) {
+        const bool answered = m_parts.link->waitForReply(0);
+        if (!isCurrent(download))
+            return;
+        if (!answered) {
             qDebug() << "winMain::slot8870OneMeasureInfoNum 数据回复超时";
             // This file and the rest of the folder are not read.
             m_notStored += files - j;
@@ -337,6 +391,8 @@ void MeasurementDownload::folderFiles(int folder, int files)
 
 void MeasurementDownload::kvr8870Record(const QMap<QVariant, QVariant>& dataMap, int dataType)
 {
+    if (!awaitingKvr8870Entry())
+        return dropAnswer("record");
     if (!m_parts.db)
         return;
     storeRecord(dataMap, dataType);
@@ -346,12 +402,16 @@ void MeasurementDownload::kvr8870Record(const QMap<QVariant, QVariant>& dataMap,
 
 void MeasurementDownload::kvr8870Instant(const QMap<QVariant, QVariant>& dataMap)
 {
+    if (!awaitingKvr8870Entry())
+        return dropAnswer("instant data");
     m_host.haveReadMeasureData(QString::number(m_folder) + QStringLiteral(";DRE"));
     instantRow(dataMap);
 }
 
 void MeasurementDownload::kvr8870Sound(const QMap<QVariant, QVariant>& dataMap)
 {
+    if (!awaitingKvr8870Entry())
+        return dropAnswer("recording");
     m_host.haveReadMeasureData(QString::number(m_folder) + QStringLiteral(";Audio"));
     soundRow(dataMap);
 }
@@ -368,7 +428,11 @@ void MeasurementDownload::readFileGroup(DeviceGroup group)
     const bool is7740 = group == DeviceGroup::KVR7740;
     const QByteArray auth = is7740 ? KVR7740Protocal::askAuthInfoCmd(number())
                                    : KVR3380Protocal::askAuthInfoCmd(number());
-    if (!sendRequestAndWait(auth)) {
+    const int download = m_generation;
+    const bool authorised = sendRequestAndWait(auth);
+    if (!isCurrent(download))
+        return;
+    if (!authorised) {
         qDebug() << (is7740 ? "7740读取授权信息指令 数据回复超时" : "3380读取授权信息指令 数据回复超时");
         endWithoutRecords(Outcome::NoReply);
         m_host.waitForReplayTimeout();
@@ -427,6 +491,8 @@ void MeasurementDownload::fileListed(DeviceGroup group, const QString& filePath)
 
 void MeasurementDownload::fileCount(int count)
 {
+    if (!running())
+        return dropAnswer("record count");
     m_parts.link->replyArrived();
     m_expected = count;
     m_received = 0;
@@ -439,6 +505,8 @@ void MeasurementDownload::fileCount(int count)
 
 void MeasurementDownload::fileRecord(const QMap<QVariant, QVariant>& dataMap, int dataType)
 {
+    if (!running())
+        return dropAnswer("record");
     if (!m_parts.db)
         return;
     storeRecord(dataMap, dataType);
@@ -451,6 +519,10 @@ void MeasurementDownload::fileRecord(const QMap<QVariant, QVariant>& dataMap, in
 
 void MeasurementDownload::readyStatus(DeviceGroup group, const QString& status)
 {
+    // The ready handshake serves a download or a page's fetch; nothing else asked for a file.
+    // "END" is the host's own stop of a transfer and always goes out.
+    if (!running() && !m_parts.fetch->pending() && status != QLatin1String("END"))
+        return dropAnswer("ready status");
     m_parts.link->replyArrived();
     QString answer = status;
     const bool cancelled = takeCancel();

@@ -47,6 +47,8 @@ public:
 //   Listing / Receiving --no reply to a request--> Ended (the page hears the time-out instead)
 //   Listing --the tables cannot be cleared--> Ended (the page hears the storage fault instead)
 // Every download ends once, with one outcome, however many of those paths reach the end.
+// Each start counts a generation up: a step that waited on the link goes on only while its own
+// download still runs, and an answer that no running step asked for is dropped with a log line.
 class MeasurementDownload : public QObject
 {
     Q_OBJECT
@@ -93,6 +95,12 @@ public:
     void finish(Outcome outcome);
     // A file of this download did not reach the work folder (its record arrives as not stored).
     void transferFailed(TransferFault fault, const QString& detail);
+    // A confirmed disconnect or program end: the running download ends now, as by its Cancel
+    // (what arrived is stored, the page is told once); its steps still waiting stop there.
+    void endAsCancelled();
+    // KVR7730: a block's record is this download's while it runs, and after it completed (the
+    // last blocks are not waited for); after any other end it is dropped.
+    bool takesKvr7730Record() const { return running() || m_outcome == Outcome::Complete; }
 
     // KVR8870: the folder count, one folder's file count, its records.
     void folderCount(int folders);
@@ -121,6 +129,12 @@ private:
     // Ends without the finish message: the page is told of the time-out instead.
     void endWithoutRecords(Outcome outcome);
     void setEnded(Outcome outcome);
+    // The download numbered `download` is the one running: a step that waited goes on.
+    bool isCurrent(int download) const { return running() && download == m_generation; }
+    // An answer no running step asked for: logged, and nothing else.
+    void dropAnswer(const char* answer);
+    // KVR8870: a folder's entries are being asked for.
+    bool awaitingKvr8870Entry() const { return running() && m_folderStep == FolderStep::Asked; }
     bool storeRecord(const QMap<QVariant, QVariant>& dataMap, int dataType);
     // After the end: why records were lost in the transfer, logged and told to the page.
     void tellLostRecords(Outcome outcome, int notStored);
@@ -139,10 +153,13 @@ private:
     Outcome m_outcome = Outcome::None;
     // The page's Cancel, until the sequence's next step acts on it.
     bool m_cancelAsked = false;
-    // KVR8870: the folder being read, and whether all its files were asked for.
-    enum class FolderStep { Asked, Read };
+    // Counted up by every start.
+    int m_generation = 0;
+    // KVR8870: the request waiting for its answer: the folder count, the folder being read (its
+    // file count, then its entries), or none once all its files were asked for.
+    enum class FolderStep { None, CountAsked, Asked, Read };
     int m_folder = -1;
-    FolderStep m_folderStep = FolderStep::Asked;
+    FolderStep m_folderStep = FolderStep::None;
     // File groups: the records announced and received.
     int m_expected = 0;
     int m_received = 0;

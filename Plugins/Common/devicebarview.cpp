@@ -133,8 +133,11 @@ void DeviceBarView::slotChangeEquipment(const bool& isSwitch)
         return;
     qDebug() << "用户选择断开连接操作";
     slotDisconnectInstrument();
-    onConfirmedDisconnect();
+    // Nothing of a download is written after the clearing: it ends, and the host stores what
+    // arrived, before the page clears.
+    endRunningWork();
     sendToHost(QStringLiteral("switchDevice"));
+    onConfirmedDisconnect();
 }
 
 void DeviceBarView::slotCancelConnect(const bool& isCancel)

@@ -74,7 +74,9 @@ protected:
     // The page's action buttons in the connected and disconnected bar.
     virtual void enableConnectedActions() = 0;
     virtual void disableActions() = 0;
-    // Runs between the bar turning to disconnected and "switchDevice" on a confirmed disconnection.
+    // A confirmed disconnection: first the page's running work ends as its Cancel ends it, then
+    // the host is sent "switchDevice" (it stores and ends what it still runs), then the page clears.
+    virtual void endRunningWork() {}
     virtual void onConfirmedDisconnect() {}
     // Context in which the serial-number caption "机号:" is looked up.
     virtual const char* numberCaptionContext() const;

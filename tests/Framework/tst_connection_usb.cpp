@@ -44,6 +44,7 @@ private slots:
     void calibrationCancelStopsTheLoop();
     void staleBridgeOpeningSparesTheNewerConnection();
     void cancelledFetchLeavesTheNextItsAnswer();
+    void lateFolderCountStartsNothing();
     // Ends the program: the last test.
     void closingEndsTheConnectionBeforeRemovingItsFiles();
 
@@ -368,6 +369,55 @@ void TestConnectionUsb::cancelledFetchLeavesTheNextItsAnswer()
     // Nothing of the cancelled transfer answers later.
     QTRY_VERIFY_WITH_TIMEOUT(!m_program.window()->fileRequestPending(), 5000);
     QCOMPARE(m_program.messagesSince(mark, QStringLiteral("finishAskFileFromDevice")).size(), 2);
+}
+
+void TestConnectionUsb::lateFolderCountStartsNothing()
+{
+    writeWorkingBridge();
+    // The second download's folder count is answered after the host's reply wait gave up.
+    startInstrument({"--late", "folderCount#2=6000"});
+    const qint64 connecting = m_program.mark();
+    ProgramUnderTest::send(QStringLiteral("PluginChoose"), QStringLiteral("ChoseData"), kModel);
+    QVERIFY(m_program.waitFor(connecting, QStringLiteral("connectInfo"), 20000, broadcastIds().size()));
+
+    const qint64 first = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("readData"), kModel + QStringLiteral(";readData"));
+    QVERIFY(m_program.waitFor(first, QStringLiteral("finishReadMeasureData"), 60000));
+    QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("instantTime")), m_counts.instant);
+
+    {
+        QMutexLocker locker(&g_debugMutex);
+        g_debugLines.clear();
+    }
+    qInstallMessageHandler(keepDebugLine);
+    const qint64 second = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("readData"), kModel + QStringLiteral(";readData"));
+    const bool timedOut = m_program.waitFor(second, QStringLiteral("waitForReplayTimeout"), 15000);
+    // The late count arrives: dropped, or (wrongly) starting a download.
+    const bool arrived = QTest::qWaitFor([&] {
+        return debugLineSeen(QStringLiteral("folder count"))
+               || !m_program.messagesSince(second, QStringLiteral("startToReadMeasureData")).isEmpty();
+    }, 20000);
+    qInstallMessageHandler(nullptr);
+    QVERIFY(timedOut);
+    QVERIFY(arrived);
+    QVERIFY(m_program.messagesSince(second, QStringLiteral("startToReadMeasureData")).isEmpty());
+    QVERIFY(debugLineSeen(QStringLiteral("folder count")));
+    QVERIFY(m_program.messagesSince(second, QStringLiteral("haveReadMeasureDataFolloeMessage")).isEmpty());
+    QVERIFY(!m_program.window()->downloadRunning());
+    // Only the download's own start emptied its table.
+    QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("measureData")), 0);
+    QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("instantTime")), m_counts.instant);
+    QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("soundRecord")), m_counts.sounds);
+
+    // The next download is complete.
+    const qint64 third = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("readData"), kModel + QStringLiteral(";readData"));
+    QVERIFY(m_program.waitFor(third, QStringLiteral("finishReadMeasureData"), 60000));
+    QCOMPARE(m_program.messagesSince(third, QStringLiteral("finishReadMeasureData")).size(), 1);
+    QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("measureData")), m_counts.records);
+    QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("instantTime")), m_counts.instant);
+    QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("soundRecord")), m_counts.sounds);
 }
 
 void TestConnectionUsb::closingEndsTheConnectionBeforeRemovingItsFiles()

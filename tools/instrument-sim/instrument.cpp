@@ -68,9 +68,14 @@ void Instrument::onBytes(const QByteArray& bytes)
             continue;
         }
         logCommand(command);
-        if (m_options.silent.contains(command.value(QStringLiteral("cmd")).toString()))
+        const QString name = command.value(QStringLiteral("cmd")).toString();
+        if (m_options.silent.contains(name))
             continue;
+        const int number = ++m_received[name];
+        const auto late = m_options.late.constFind(name);
+        m_lateMs = late != m_options.late.cend() && (late->nth == 0 || late->nth == number) ? late->ms : 0;
         handle(command);
+        m_lateMs = 0;
     }
     m_busyNs += clock.nsecsElapsed();
 }
@@ -92,12 +97,13 @@ void Instrument::emitFrame(const QByteArray& frame)
         // Noise outside frames, a frame that is no JSON, and a frame cut off by the next one.
         bytes = QByteArray("garbage\r\n") + Wire::frame({}).replace("{}", "{not json") + "<N>{\"rsp\":\"tru" + frame;
     }
-    if (m_options.delayMs <= 0) {
+    const int delayMs = m_options.delayMs + m_lateMs;
+    if (delayMs <= 0) {
         m_link->write(bytes);
         return;
     }
-    // Constant delay keeps the order of the replies.
-    QTimer::singleShot(m_options.delayMs, this, [this, bytes] { m_link->write(bytes); });
+    // Constant delay keeps the order of the replies; a --late one comes after later ones.
+    QTimer::singleShot(delayMs, this, [this, bytes] { m_link->write(bytes); });
 }
 
 void Instrument::reply(const QString& name, int seq, const QJsonObject& fields)

@@ -24,6 +24,10 @@ struct SimOptions
     QString root;              // the instrument's files
     QSet<QString> silent;      // commands left unanswered
     int delayMs = 0;           // every reply waits this long
+    // Replies to these commands wait this much longer: ms, and the command's number (1 = the
+    // first of its name) or 0 for every one.
+    struct Late { int nth = 0; int ms = 0; };
+    QMap<QString, Late> late;
     int chunkSize = 32 * 1024;
     bool abortTransfers = false; // abort every transfer after its first chunk
     bool badCrc = false;       // end every transfer with a wrong CRC
@@ -75,6 +79,9 @@ private:
     bool m_listedFolderFound = false;
     QJsonArray m_listedEntries;
     qint64 m_busyNs = 0;
+    // Commands received so far by name, and the extra delay of the replies being built.
+    QMap<QString, int> m_received;
+    int m_lateMs = 0;
 
     struct Transfer
     {

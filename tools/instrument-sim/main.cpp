@@ -70,6 +70,7 @@ int main(int argc, char* argv[])
     const QCommandLineOption generateOnly("generate-only", "Write the tree and exit.");
     const QCommandLineOption silent("silent", "Leave these commands unanswered (comma-separated names).", "cmds");
     const QCommandLineOption delay("delay", "Delay every reply by MS milliseconds.", "ms", "0");
+    const QCommandLineOption late("late", "Delay the replies to the Nth CMD command (every one without #N) by MS more milliseconds (repeatable).", "cmd[#n]=ms");
     const QCommandLineOption closeAfter("close-after", "Close the link MS milliseconds after the first client connected (pty: after start).", "ms");
     const QCommandLineOption abortTransfer("abort-transfer", "Abort every file transfer after its first chunk.");
     const QCommandLineOption badCrc("bad-crc", "End every file transfer with a wrong CRC.");
@@ -79,7 +80,7 @@ int main(int argc, char* argv[])
     const QCommandLineOption baud("baud", "Pace the link in both directions as a serial line of N baud (10 bits a byte).", "n", "0");
     const QCommandLineOption log("log", "Append every command received, with a millisecond timestamp, to FILE.", "file");
     parser.addOptions({ model, serial, tcp, pty, root, generate, perFolder, language, soundSize, stallAfter, generateOnly, silent, delay,
-                        closeAfter, abortTransfer, badCrc, malformed, chunk, alias, baud, log });
+                        late, closeAfter, abortTransfer, badCrc, malformed, chunk, alias, baud, log });
     parser.process(app);
 
     SimOptions options;
@@ -89,6 +90,13 @@ int main(int argc, char* argv[])
     for (const QString& name : parser.value(silent).split(QLatin1Char(','), Qt::SkipEmptyParts))
         options.silent.insert(name.trimmed());
     options.delayMs = parser.value(delay).toInt();
+    for (const QString& rule : parser.values(late)) {
+        const QString what = rule.section(QLatin1Char('='), 0, 0);
+        SimOptions::Late lateReply;
+        lateReply.ms = rule.section(QLatin1Char('='), 1).toInt();
+        lateReply.nth = what.section(QLatin1Char('#'), 1).toInt();
+        options.late.insert(what.section(QLatin1Char('#'), 0, 0), lateReply);
+    }
     options.chunkSize = parser.value(chunk).toInt();
     options.abortTransfers = parser.isSet(abortTransfer);
     options.badCrc = parser.isSet(badCrc);

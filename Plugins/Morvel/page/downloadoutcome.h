@@ -23,6 +23,8 @@ public:
     void finished(int notStored);
     // A reason to stop arrived; false when no download was running or just ended.
     bool stopped(const QString& reason);
+    // Between started() and the end, the cancel or the empty notice.
+    bool running() const { return m_running; }
 
 signals:
     void complete(int notStored);

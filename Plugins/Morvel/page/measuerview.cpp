@@ -109,6 +109,13 @@ void MeasuerView::disableActions()
     ui->btn_export->setEnabled(false);
 }
 
+void MeasuerView::endRunningWork()
+{
+    // Told as cancelled, not as complete.
+    if (m_download->running())
+        slotCancelRead(true);
+}
+
 void MeasuerView::onConfirmedDisconnect()
 {
     slotClearData();
@@ -656,6 +663,12 @@ void MeasuerView::startToReadData(int total)
         showNoticeStyled(type_redIconOneBtn, "操作提示", tr("设备数据为空！"));
         ui->btn_readData->setEnabled(true);
         m_progressDialog->hide();
+        return;
+    }
+    // A start for a download this page no longer runs (a disconnect or a cancel ended it) shows
+    // no box.
+    if (!m_download->running()) {
+        qDebug() << "数据读取已结束，不再显示进度框";
         return;
     }
     m_progressDialog->setDialogStyle(type_readStyle);

@@ -115,6 +115,7 @@ protected:
     IPlugin* pluginInterface() const override;
     void enableConnectedActions() override;
     void disableActions() override;
+    void endRunningWork() override;
     void onConfirmedDisconnect() override;
     const char* numberCaptionContext() const override;
 

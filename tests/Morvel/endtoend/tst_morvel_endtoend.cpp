@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 const char* const kSerial48 = "SN048777";
@@ -76,6 +77,8 @@ private slots:
     void lx48cOverASerialLink();
     void closingDuringADownloadAsks();
     void downloadEndingUnderTheCloseQuestion();
+    void disconnectWhileADownloadStarts_data();
+    void disconnectWhileADownloadStarts();
     void kvr8870BehindTheUsbBridge();
 
 private:
@@ -597,6 +600,69 @@ void tst_MorvelEndToEnd::downloadEndingUnderTheCloseQuestion()
     }
     dismissNotice();
     QTRY_VERIFY_WITH_TIMEOUT(!winMain::getInstance()->connectionTaskRunning(), 10000);
+}
+
+void tst_MorvelEndToEnd::disconnectWhileADownloadStarts_data()
+{
+    QTest::addColumn<bool>("boxFirst");
+    QTest::newRow("confirmed before the first reply") << false;
+    QTest::newRow("confirmed over the progress box") << true;
+}
+
+void tst_MorvelEndToEnd::disconnectWhileADownloadStarts()
+{
+    QFETCH(bool, boxFirst);
+    dismissNotice();
+    const QString root = QDir(m_work.path()).filePath("tree48slow");
+    if (!QFileInfo::exists(root))
+        QVERIFY(generate(root, "LX-48C", kSerial48));
+    const QString port = QDir(m_work.path()).filePath("serial/COM1");
+    QFile::remove(port);
+    // An instrument slow to give its first reply: the download is still starting when the user disconnects.
+    InstrumentSim sim;
+    QVERIFY2(sim.start({ "--model", "LX-48C", "--serial", kSerial48, "--root", root, "--pty", port, "--delay", "1500" }),
+             sim.errors().constData());
+    find<QPushButton>("PluginChoose", "btn_LX_48C")->click();
+    find<QPushButton>("PluginChoose", "btn_confirm_device")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(find<QLabel>("PluginMeasuer", "lab_mgs1")->text(), QStringLiteral("已连接"), 20000);
+
+    QWidget* progress = measurePage()->findChild<QWidget*>(QStringLiteral("myProgressBox"));
+    QVERIFY(progress);
+    const auto confirmDisconnect = [this] {
+        for (QWidget* dialog : measurePage()->findChildren<QWidget*>()) {
+            if (dialog->inherits("myMessageDialog"))
+                QVERIFY(QMetaObject::invokeMethod(dialog, "sigChangeEquipment", Q_ARG(bool, true)));
+        }
+    };
+    // The host asks for the authorisation inside the click; the switch is pressed while it waits.
+    QTimer::singleShot(0, this, [&] {
+        find<QPushButton>("PluginMeasuer", "btn_switch")->click();
+        QCOMPARE(noticeText(), QStringLiteral("断开连接将清空当前数据界面，是否继续?"));
+        if (!boxFirst)
+            confirmDisconnect();
+    });
+    find<QPushButton>("PluginMeasuer", "btn_readData")->click();
+    if (boxFirst) {
+        QTRY_VERIFY_WITH_TIMEOUT(progress->isVisible(), 20000);
+        QCOMPARE(noticeText(), QStringLiteral("断开连接将清空当前数据界面，是否继续?"));
+        confirmDisconnect();
+    }
+
+    // Told as cancelled, the box gone, and the chooser the only page shown.
+    const QString cancelled = QStringLiteral("数据读取未完成。\r\n数据读取已取消。");
+    QTRY_COMPARE_WITH_TIMEOUT(noticeText(), cancelled, 10000);
+    QVERIFY(!winMain::getInstance()->downloadRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!winMain::getInstance()->connectionTaskRunning(), 10000);
+    // The task's end, reported to the window after it, changes nothing either.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(!progress->isVisible());
+    QCOMPARE(noticeText(), cancelled);
+    for (const char* table : { "measureData", "instantTime", "soundRecord" })
+        QCOMPARE(storedRows(QStringLiteral("SELECT COUNT(*) FROM ") + table), 0);
+    QVERIFY(page("PluginChoose")->isVisible());
+    QVERIFY(!measurePage()->isVisible());
+    dismissNotice();
 }
 
 void tst_MorvelEndToEnd::kvr8870BehindTheUsbBridge()

@@ -136,6 +136,7 @@ private slots:
     void failedConnectLeavesReadingOff();
     void downloadEnd_data();
     void downloadEnd();
+    void disconnectEndsAStartingDownloadAsCancelled();
     void clearingRefusedShowsNoEarlierRecords_data();
     void clearingRefusedShowsNoEarlierRecords();
     void fileAnswerGoesToTheAskingPage();
@@ -459,10 +460,13 @@ void tst_MorvelPage::connectionLooks()
     QVERIFY(DeviceManager::GetInstance()->m_isConnected);
     QCOMPARE(DeviceManager::GetInstance()->m_instrumentNum, QStringLiteral("SN048"));
     // The keep-alive's repeated report leaves a running download's box alone.
+    child<QPushButton>("btn_readData")->click();
     m_page->startToReadData(-1);
     m_page->setDeviceConnectionInfo(kModel, QStringLiteral("SN048"));
     QVERIFY(progress()->isVisible());
-    progress()->hide();
+    m_page->readMeasureDataFromDB();
+    QVERIFY(!progress()->isVisible());
+    m_module.sent.clear();
 
     // Switch while connected asks first; confirming clears, disconnects and asks for the chooser.
     child<QPushButton>("btn_switch")->click();
@@ -826,6 +830,33 @@ void tst_MorvelPage::clearingRefusedShowsNoEarlierRecords()
     // Once the database can be written, clearing works again.
     child<QPushButton>("btn_clearData")->click();
     QCOMPARE(rows("measureData"), 0);
+}
+
+void tst_MorvelPage::disconnectEndsAStartingDownloadAsCancelled()
+{
+    connectInstrument();
+    child<QPushButton>("btn_readData")->click();
+    // The question is up before the host's first answer; the box comes up behind it.
+    child<QPushButton>("btn_switch")->click();
+    m_page->startToReadData(-1);
+    QVERIFY(progress()->isVisible());
+
+    // The host stores what arrived and reports the end while it handles the page's cancel.
+    QObject guard;
+    connect(&m_module, &RecordingModule::SendMsg, &guard, [this](const PluginMetaData& md) {
+        if (md.comment == QLatin1String("giveUpReadMeasureData"))
+            m_page->readMeasureDataFromDB(0);
+    });
+    emit m_page->findChild<myMessageDialog*>()->sigChangeEquipment(true);
+    QCOMPARE(m_module.comments(), (QStringList{ "readData", "giveUpReadMeasureData", "switchDevice" }));
+    QVERIFY(!progress()->isVisible());
+    QVERIFY(noticeShown());
+    QCOMPARE(noticeTitle(), QStringLiteral("数据读取中断"));
+    QCOMPARE(noticeText(), QStringLiteral("数据读取未完成。\r\n数据读取已取消。"));
+
+    // A start report for the ended download brings no box back.
+    m_page->startToReadData(-1);
+    QVERIFY(!progress()->isVisible());
 }
 
 // ---------------------------------------------------------------- instrument files of the pages
