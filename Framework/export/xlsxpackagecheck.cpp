@@ -6,6 +6,7 @@
 
 #include <zlib.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -39,12 +40,39 @@ struct Part
     quint32 localOffset = 0;
 };
 
-// Reads one XML part as it inflates: well-formed up to its root element's end, and its cells
-// counted.
+// Reads one part as it inflates. Small XML parts are parsed: well-formed up to the root element's
+// end. A sheet can hold millions of cells, so its text is scanned instead of parsed: libxlsxwriter
+// escapes '<' in cell text, so every "<c " is a cell's start tag, and a sheet cut short lacks its
+// closing "</worksheet>".
 class XmlPart
 {
 public:
+    enum class Kind { Parsed, Sheet };
+    explicit XmlPart(Kind kind = Kind::Parsed) : m_kind(kind) {}
+
     void add(const char* data, int size)
+    {
+        if (m_kind == Kind::Sheet)
+            scan(data, size);
+        else
+            parse(data, size);
+    }
+
+    QString problem() const
+    {
+        if (m_kind == Kind::Sheet) {
+            return m_tail.trimmed().endsWith("</worksheet>") ? QString()
+                                                              : QStringLiteral("ends inside its root element");
+        }
+        if (m_reader.hasError() && m_reader.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+            return m_reader.errorString();
+        return m_closed ? QString() : QStringLiteral("ends inside its root element");
+    }
+
+    qint64 cells() const { return m_cells; }
+
+private:
+    void parse(const char* data, int size)
     {
         m_reader.addData(QByteArray(data, size));
         while (!m_reader.atEnd()) {
@@ -64,20 +92,42 @@ public:
         }
     }
 
-    QString problem() const
+    void scan(const char* data, int size)
     {
-        if (m_reader.hasError() && m_reader.error() != QXmlStreamReader::PrematureEndOfDocumentError)
-            return m_reader.errorString();
-        return m_closed ? QString() : QStringLiteral("ends inside its root element");
+        // The three bytes of "<c " may lie across two pieces: m_pending holds the start seen so far.
+        for (int i = 0; i < size; ++i) {
+            const char ch = data[i];
+            if (m_pending == 2) {
+                if (ch == ' ' || ch == '>')
+                    ++m_cells;
+                m_pending = 0;
+            } else if (m_pending == 1) {
+                m_pending = ch == 'c' ? 2 : 0;
+                continue;
+            }
+            if (ch == '<') {
+                m_pending = 1;
+                continue;
+            }
+            const void* next = std::memchr(data + i, '<', size_t(size - i));
+            if (!next)
+                break;
+            i = int(static_cast<const char*>(next) - data) - 1;
+        }
+        constexpr int kTail = 64;
+        if (size >= kTail)
+            m_tail = QByteArray(data + size - kTail, kTail);
+        else
+            m_tail = (m_tail + QByteArray(data, size)).right(kTail);
     }
 
-    qint64 cells() const { return m_cells; }
-
-private:
+    Kind m_kind;
     QXmlStreamReader m_reader;
     int m_depth = 0;
     bool m_closed = false;
     qint64 m_cells = 0;
+    int m_pending = 0;
+    QByteArray m_tail;
 };
 
 // Inflates a part's data, checks its size and checksum and hands the text to xml when given.
@@ -193,7 +243,8 @@ QString XlsxPackageCheck::problem(const QString& fileName, const QVector<qint64>
         if (data + part.packedSize > directoryOffset)
             return part.name + QStringLiteral(": data out of the file");
         const bool isXml = part.name.endsWith(QLatin1String(".xml")) || part.name.endsWith(QLatin1String(".rels"));
-        XmlPart xml;
+        const bool isSheet = part.name.startsWith(QLatin1String("xl/worksheets/sheet")) && isXml;
+        XmlPart xml(isSheet ? XmlPart::Kind::Sheet : XmlPart::Kind::Parsed);
         const QString problem = inflatePart(bytes + data, part, isXml ? &xml : nullptr);
         if (!problem.isEmpty())
             return part.name + QStringLiteral(": ") + problem;
