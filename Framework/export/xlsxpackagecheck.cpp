@@ -94,7 +94,7 @@ private:
 
     void scan(const char* data, int size)
     {
-        // The three bytes of "<c " may lie across two pieces: m_pending holds the start seen so far.
+        // The three bytes of "<c " may lie across two inflated blocks: m_pending holds the start seen so far.
         for (int i = 0; i < size; ++i) {
             const char ch = data[i];
             if (m_pending == 2) {
