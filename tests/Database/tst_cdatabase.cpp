@@ -1,6 +1,7 @@
 #include "appsettings.h"
 #include "cdatabase.h"
 #include "databasefilecheck.h"
+#include "databaserefusal.h"
 #include "databaseschema.h"
 #include "namedstatement.h"
 #include "sqlstatements.h"
@@ -592,29 +593,8 @@ void TestCDataBase::refusalsNameTheirReason()
     const QList<Row> more{Row{{":id_s", 3}}, Row{{":id_s", 4}}, Row{{":id_s", 5}}};
     const QString clear = SqlStatements::deleteAllRowsOf(QStringLiteral("soundRecord"));
 
-    QSqlDatabase holder;
-    QSqlDatabase own = QSqlDatabase::database(name, false);
-    rlimit sizeLimit{};
-    QVERIFY(getrlimit(RLIMIT_FSIZE, &sizeLimit) == 0);
-    const rlimit unlimited = sizeLimit;
-    if (condition == QLatin1String("locked")) {
-        // Another program's connection in the middle of a write transaction.
-        holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("otherProgram"));
-        holder.setDatabaseName(CDataBase::databaseFilePath());
-        QVERIFY(holder.open());
-        QVERIFY(QSqlQuery(holder).exec(QStringLiteral("BEGIN IMMEDIATE")));
-    } else if (condition == QLatin1String("readOnly")) {
-        // As a file the user may not write is opened, whoever runs the test.
-        own.close();
-        own.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        QVERIFY(own.open());
-    } else if (condition == QLatin1String("full")) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        sizeLimit.rlim_cur = 0;
-        QVERIFY(setrlimit(RLIMIT_FSIZE, &sizeLimit) == 0);
-    } else {
-        QVERIFY(db.ExecuteSql(QStringLiteral("PRAGMA query_only=1")));
-    }
+    DatabaseRefusal refusal(condition, name);
+    QVERIFY(refusal.applied());
 
     QElapsedTimer clock;
     clock.start();
@@ -624,19 +604,7 @@ void TestCDataBase::refusalsNameTheirReason()
     const bool written = db.ExecuteSqls(SqlStatements::insertSoundRecord(), &more, &outcome);
     const qint64 waited = clock.elapsed();
 
-    setrlimit(RLIMIT_FSIZE, &unlimited);
-    if (holder.isOpen()) {
-        QSqlQuery(holder).exec(QStringLiteral("ROLLBACK"));
-        holder.close();
-    }
-    holder = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("otherProgram"));
-    if (condition == QLatin1String("readOnly")) {
-        own.close();
-        own.setConnectOptions(QString());
-        QVERIFY(own.open());
-    }
-    db.ExecuteSql(QStringLiteral("PRAGMA query_only=0"));
+    refusal.restore();
 
     QVERIFY(!cleared);
     QCOMPARE(clearFault, fault);

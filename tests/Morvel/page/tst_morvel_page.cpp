@@ -9,6 +9,7 @@
 #include "detail/datatabpage.h"
 
 #include "cdatabase.h"
+#include "databaserefusal.h"
 #include "devicemanager.h"
 #include "measuretype.h"
 #include "mymessagedialog.h"
@@ -771,26 +772,8 @@ void tst_MorvelPage::clearingRefusedShowsNoEarlierRecords()
 
     QVERIFY(m_db->ExecuteSql(QStringLiteral("INSERT INTO measureData(id_d,channel,dataType) VALUES(91,1,'TolData')")));
     connectInstrument();
-    QSqlDatabase holder;
-    QSqlDatabase pageConnection = QSqlDatabase::database(QStringLiteral("sqlConn_MeasureView"), false);
-    rlimit sizeLimit{};
-    QVERIFY(getrlimit(RLIMIT_FSIZE, &sizeLimit) == 0);
-    const rlimit unlimited = sizeLimit;
-    if (condition == QLatin1String("locked")) {
-        holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("otherProgram"));
-        holder.setDatabaseName(CDataBase::databaseFilePath());
-        QVERIFY(holder.open());
-        QVERIFY(QSqlQuery(holder).exec(QStringLiteral("BEGIN IMMEDIATE")));
-    } else if (condition == QLatin1String("readOnly")) {
-        // As a file the user may not write is opened, whoever runs the test.
-        pageConnection.close();
-        pageConnection.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        QVERIFY(pageConnection.open());
-    } else {
-        std::signal(SIGXFSZ, SIG_IGN);
-        sizeLimit.rlim_cur = 0;
-        QVERIFY(setrlimit(RLIMIT_FSIZE, &sizeLimit) == 0);
-    }
+    DatabaseRefusal refusal(condition, QStringLiteral("sqlConn_MeasureView"));
+    QVERIFY(refusal.applied());
 
     std::unique_ptr<MeasuerView> started;
     MeasuerView* page = m_page;
@@ -801,18 +784,7 @@ void tst_MorvelPage::clearingRefusedShowsNoEarlierRecords()
         child<QPushButton>("btn_readData")->click();
     }
 
-    setrlimit(RLIMIT_FSIZE, &unlimited);
-    if (holder.isOpen()) {
-        QSqlQuery(holder).exec(QStringLiteral("ROLLBACK"));
-        holder.close();
-    }
-    holder = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("otherProgram"));
-    if (condition == QLatin1String("readOnly")) {
-        pageConnection.close();
-        pageConnection.setConnectOptions(QString());
-        QVERIFY(pageConnection.open());
-    }
+    refusal.restore();
 
     auto* notice = page->findChild<myMessageDialog*>();
     QVERIFY(notice->isVisible());
