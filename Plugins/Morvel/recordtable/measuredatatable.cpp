@@ -118,6 +118,11 @@ void measureDataTable::InitUI()
     ui->tableWidget_right->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui->tableWidget_left->horizontalHeader()->setStretchLastSection(true);
     ui->tableWidget_left->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Scrolled per item, the view places its columns only when the bar's value changes: columns
+    // that widen under a bar already at its end (another page, the other language) stay past the
+    // edge, under the View column, with no scroll left to reach them. Per pixel, the columns
+    // always sit where the bar says.
+    ui->tableWidget_left->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     ui->tableWidget_left->resizeColumnsToContents();
     resizeSectionsWidth();
 

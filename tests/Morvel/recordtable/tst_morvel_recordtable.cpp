@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTranslator>
 
 #include <memory>
@@ -43,6 +44,8 @@ private slots:
     void hiddenColumnsSurviveAnI10Change();
     void hiddenColumnsFollowTheLanguage_data();
     void hiddenColumnsFollowTheLanguage();
+    void lastColumnWholeBesideTheViewColumn_data();
+    void lastColumnWholeBesideTheViewColumn();
     void channelBoxFollowsAcrossTables();
     void arrowsAndFileChecks_data();
     void arrowsAndFileChecks();
@@ -536,6 +539,75 @@ void TestRecordTable::hiddenColumnsFollowTheLanguage()
         QCOMPARE(hiddenHeaders(*table), namesIn(inEnglish));
         QCOMPARE(storedHideList(StaData), namesIn(inEnglish).join(QLatin1Char(';')));
     }
+}
+
+namespace {
+
+// Scrolled to its end, the data table shows its last shown column whole, up to the View column
+// beside it and not under it.
+bool lastColumnWholeBesideViewColumn(const measureDataTable& table)
+{
+    QTableWidget* data = dataTable(table);
+    QHeaderView* header = data->horizontalHeader();
+    data->horizontalScrollBar()->setValue(data->horizontalScrollBar()->maximum());
+    int last = header->count() - 1;
+    while (last >= 0 && header->isSectionHidden(header->logicalIndex(last)))
+        --last;
+    if (last < 0)
+        return false;
+    const int logical = header->logicalIndex(last);
+    const QWidget* shown = data->viewport();
+    const QRect column(shown->mapTo(&table, QPoint(header->sectionViewportPosition(logical), 0)),
+                       QSize(header->sectionSize(logical), shown->height()));
+    const QRect dataArea(shown->mapTo(&table, QPoint()), shown->size());
+    auto* buttons = table.findChild<QTableWidget*>(QStringLiteral("tableWidget_right"));
+    const QRect viewColumn(buttons->viewport()->mapTo(&table, QPoint(buttons->columnViewportPosition(0), 0)),
+                           QSize(buttons->columnWidth(0), buttons->viewport()->height()));
+    return dataArea.contains(column) && column.right() == dataArea.right() && !column.intersects(viewColumn);
+}
+
+} // namespace
+
+void TestRecordTable::lastColumnWholeBesideTheViewColumn_data()
+{
+    QTest::addColumn<bool>("languageSwitch");
+    QTest::addColumn<QList<int>>("hiddenRows");
+    QTest::newRow("a page with a wider first column") << false << QList<int>{};
+    QTest::newRow("a page with a wider first column, columns hidden") << false << QList<int>{3, 24};
+    QTest::newRow("the other language") << true << QList<int>{};
+    QTest::newRow("the other language, columns hidden") << true << QList<int>{3, 24};
+}
+
+// Columns that change width while the table is scrolled to its end (a page with longer texts,
+// the other language's headers) must not be left past the edge, under the View column.
+void TestRecordTable::lastColumnWholeBesideTheViewColumn()
+{
+    QFETCH(bool, languageSwitch);
+    QFETCH(QList<int>, hiddenRows);
+    QVERIFY2(loadEnglish(), "the English catalogue does not load");
+    const QString longModel(60, QLatin1Char('W'));
+    for (int i = 1; i <= 13; ++i)
+        addRecord(i, LinnetKind::codeOf(StaData), 1,
+                  {{"measureTime", QStringLiteral("2024-03-01 10:%1:00").arg(i, 2, 10, QLatin1Char('0'))},
+                   {"instrumentType", i == 13 ? longModel : QStringLiteral("LX-48C")},
+                   {"Longitude", "121.473701"}, {"Latitude", "31.230416"}});
+    measureDataTable table(StaData);
+    table.resize(1250, 794);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    table.readStaDataFromDB();
+    if (!hiddenRows.isEmpty())
+        chooseHidden(table, hiddenRows);
+    // Start on the page without the long model name.
+    const int longPage = columnTexts(table, 0).contains(longModel) ? 1 : 2;
+    table.SlotCurrentPageChanged(3 - longPage);
+    QTRY_VERIFY(lastColumnWholeBesideViewColumn(table));
+
+    if (languageSwitch)
+        useLanguage(true);
+    else
+        table.SlotCurrentPageChanged(longPage);
+    QTRY_VERIFY(lastColumnWholeBesideViewColumn(table));
 }
 
 void TestRecordTable::channelBoxFollowsAcrossTables()
