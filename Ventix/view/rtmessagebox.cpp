@@ -113,9 +113,38 @@ RTMessageBox::RTMessageBox(int style, QString title, QString text, QString desc)
     _btnCancel->setGeometry(90, 119, 85, 30);
     _btnCancel->setVisible(question);
 
+    growToText(info);
+
     connect(_btnOK, SIGNAL(clicked()), this, SLOT(OnOkBtnClick()));
     connect(_btnClose, SIGNAL(clicked()), this, SLOT(OnCloseBtnClick()));
     connect(_btnCancel, SIGNAL(clicked()), this, SLOT(OnCancleBtnClick()));
+}
+
+void RTMessageBox::growToText(bool info)
+{
+    // A text longer than its two lines (a file's full name) makes the box taller, never cut.
+    const auto extraFor = [](QLabel* label) {
+        if (!label)
+            return 0;
+        label->ensurePolished();
+        return qMax(0, label->heightForWidth(label->width()) - label->height());
+    };
+    const int textExtra = extraFor(_lbContext);
+    const int descExtra = extraFor(_lbDesc);
+    if (textExtra == 0 && descExtra == 0)
+        return;
+    _lbContext->resize(_lbContext->width(), _lbContext->height() + textExtra);
+    int grown = textExtra;
+    if (_lbDesc) {
+        // A grown text keeps clear of the description below it.
+        const int top = textExtra > 0 ? qMax(_lbDesc->y() + textExtra, _lbContext->geometry().bottom() + 1)
+                                      : _lbDesc->y();
+        grown = top - _lbDesc->y() + descExtra;
+        _lbDesc->setGeometry(_lbDesc->x(), top, _lbDesc->width(), _lbDesc->height() + descExtra);
+    }
+    for (QPushButton* button : { _btnOK, _btnCancel })
+        button->move(button->x(), button->y() + grown);
+    setFixedSize(kBoxWidth, (info ? 197 : 167) + grown);
 }
 
 RTMessageBox::RTMessageBox(int style, QString title, QString text)

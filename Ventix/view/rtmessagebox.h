@@ -30,6 +30,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void growToText(bool info);
+
     QPushButton* _btnOK = nullptr;
     QPushButton* _btnCancel = nullptr;
     QPushButton* _btnClose = nullptr;

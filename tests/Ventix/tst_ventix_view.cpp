@@ -94,6 +94,7 @@ private slots:
     void messageBoxLayout_data();
     void messageBoxLayout();
     void messageBoxDescription();
+    void messageBoxGrowsToLongTexts();
     void messageBoxDragsByTitleOnly();
     void maskFollowsNamedDialogs();
     void maskNamesAndInstance();
@@ -294,6 +295,26 @@ void TestView::messageBoxDescription()
     QCOMPARE(desc->geometry(), QRect(123, 66, 230, 50));
     QCOMPARE(desc->text(), QStringLiteral("detail"));
     QVERIFY(desc->styleSheet().contains("rgb(237,28,36)"));
+}
+
+void TestView::messageBoxGrowsToLongTexts()
+{
+    // Full file names are part of some notices: the box grows so every line shows.
+    const QString text = QStringLiteral("数据库文件 /home/user/.local/share/Velmora/velmora.db 已损坏或不是本程序的数据库，"
+                                        "已将其移到 /home/user/.local/share/Velmora/velmora-damaged-20261217-101500.db。"
+                                        "程序将使用新的数据库和默认设置启动。");
+    const QString desc = QStringLiteral("没有写入权限，或文件系统为只读。/home/user/.local/share/Velmora");
+    RTMessageBox box(TOTAST_WARNING, QString(), text, desc);
+    box.show();
+    auto* context = box.findChild<QLabel*>("_lbContext");
+    auto* description = box.findChild<QLabel*>("_lbDesc");
+    auto* ok = box.findChild<QPushButton*>("_btnOK");
+    QVERIFY(box.height() > 167);
+    QVERIFY(context->height() >= context->heightForWidth(context->width()));
+    QVERIFY(description->height() >= description->heightForWidth(description->width()));
+    QVERIFY(description->geometry().top() >= context->geometry().bottom());
+    QVERIFY(ok->geometry().top() > description->geometry().bottom());
+    QVERIFY(ok->geometry().bottom() < box.height());
 }
 
 void TestView::messageBoxDragsByTitleOnly()
