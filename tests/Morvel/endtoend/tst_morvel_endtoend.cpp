@@ -96,6 +96,9 @@ private:
     QString noticeText() const;
     QWidget* closeQuestion() const;
     void dismissNotice();
+    // Plays an LX-48C on COM1 (a generated tree, made once) with the extra switches and connects to
+    // it through the chooser page.
+    void connectLx48c(InstrumentSim& sim, const QStringList& extra);
     bool generate(const QString& root, const QString& model, const QString& serial);
     int storedRows(const QString& sql);
     void downloadAndCompareCounts();
@@ -393,6 +396,20 @@ void tst_MorvelEndToEnd::openRecording()
     QCOMPARE(noticeText(), QString());
 }
 
+void tst_MorvelEndToEnd::connectLx48c(InstrumentSim& sim, const QStringList& extra)
+{
+    const QString root = QDir(m_work.path()).filePath("tree48slow");
+    if (!QFileInfo::exists(root))
+        QVERIFY(generate(root, "LX-48C", kSerial48));
+    const QString port = QDir(m_work.path()).filePath("serial/COM1");
+    QFile::remove(port);
+    QVERIFY2(sim.start(QStringList{ "--model", "LX-48C", "--serial", kSerial48, "--root", root, "--pty", port } + extra),
+             sim.errors().constData());
+    find<QPushButton>("PluginChoose", "btn_LX_48C")->click();
+    find<QPushButton>("PluginChoose", "btn_confirm_device")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(find<QLabel>("PluginMeasuer", "lab_mgs1")->text(), QStringLiteral("已连接"), 20000);
+}
+
 void tst_MorvelEndToEnd::lx48cOverASerialLink()
 {
     const QString root = QDir(m_work.path()).filePath("tree48");
@@ -483,17 +500,11 @@ void tst_MorvelEndToEnd::lx48cOverASerialLink()
 void tst_MorvelEndToEnd::closingDuringADownloadAsks()
 {
     dismissNotice();
-    const QString root = QDir(m_work.path()).filePath("tree48slow");
-    QVERIFY(generate(root, "LX-48C", kSerial48));
-    const QString port = QDir(m_work.path()).filePath("serial/COM1");
-    QFile::remove(port);
     // Slow replies keep the download, and its progress box, up while the closes are tried.
     InstrumentSim sim;
-    QVERIFY2(sim.start({ "--model", "LX-48C", "--serial", kSerial48, "--root", root, "--pty", port, "--delay", "300" }),
-             sim.errors().constData());
-    find<QPushButton>("PluginChoose", "btn_LX_48C")->click();
-    find<QPushButton>("PluginChoose", "btn_confirm_device")->click();
-    QTRY_COMPARE_WITH_TIMEOUT(find<QLabel>("PluginMeasuer", "lab_mgs1")->text(), QStringLiteral("已连接"), 20000);
+    connectLx48c(sim, { "--delay", "300" });
+    if (QTest::currentTestFailed())
+        return;
 
     QWidget* window = winMain::getInstance().data();
     QWidget* progress = measurePage()->findChild<QWidget*>(QStringLiteral("myProgressBox"));
@@ -557,16 +568,10 @@ void tst_MorvelEndToEnd::closingDuringADownloadAsks()
 void tst_MorvelEndToEnd::downloadEndingUnderTheCloseQuestion()
 {
     dismissNotice();
-    const QString root = QDir(m_work.path()).filePath("tree48few");
-    QVERIFY(generate(root, "LX-48C", kSerial48));
-    const QString port = QDir(m_work.path()).filePath("serial/COM1");
-    QFile::remove(port);
     InstrumentSim sim;
-    QVERIFY2(sim.start({ "--model", "LX-48C", "--serial", kSerial48, "--root", root, "--pty", port, "--delay", "20" }),
-             sim.errors().constData());
-    find<QPushButton>("PluginChoose", "btn_LX_48C")->click();
-    find<QPushButton>("PluginChoose", "btn_confirm_device")->click();
-    QTRY_COMPARE_WITH_TIMEOUT(find<QLabel>("PluginMeasuer", "lab_mgs1")->text(), QStringLiteral("已连接"), 20000);
+    connectLx48c(sim, { "--delay", "20" });
+    if (QTest::currentTestFailed())
+        return;
 
     // The question is asked while the download runs; the download ends while it is open.
     QWidget* window = winMain::getInstance().data();
@@ -613,18 +618,11 @@ void tst_MorvelEndToEnd::disconnectWhileADownloadStarts()
 {
     QFETCH(bool, boxFirst);
     dismissNotice();
-    const QString root = QDir(m_work.path()).filePath("tree48slow");
-    if (!QFileInfo::exists(root))
-        QVERIFY(generate(root, "LX-48C", kSerial48));
-    const QString port = QDir(m_work.path()).filePath("serial/COM1");
-    QFile::remove(port);
     // An instrument slow to give its first reply: the download is still starting when the user disconnects.
     InstrumentSim sim;
-    QVERIFY2(sim.start({ "--model", "LX-48C", "--serial", kSerial48, "--root", root, "--pty", port, "--delay", "1500" }),
-             sim.errors().constData());
-    find<QPushButton>("PluginChoose", "btn_LX_48C")->click();
-    find<QPushButton>("PluginChoose", "btn_confirm_device")->click();
-    QTRY_COMPARE_WITH_TIMEOUT(find<QLabel>("PluginMeasuer", "lab_mgs1")->text(), QStringLiteral("已连接"), 20000);
+    connectLx48c(sim, { "--delay", "1500" });
+    if (QTest::currentTestFailed())
+        return;
 
     QWidget* progress = measurePage()->findChild<QWidget*>(QStringLiteral("myProgressBox"));
     QVERIFY(progress);
