@@ -172,7 +172,12 @@ void winMain::runRequest(const QByteArray& command, bool useDevice, const char* 
     if (!sendRequestAndWait(command)) {
         if (timeoutDebug)
             qDebug() << timeoutDebug;
-        waitForReplayTimeout();
+        // A wait the link's end cut short (a disconnect, a loss) is not the instrument's silence:
+        // that end is told on its own, and the page asking may be gone with it.
+        if (m_link->state() == InstrumentLink::State::Connected)
+            waitForReplayTimeout();
+        else
+            qDebug() << "请求随连接结束而终止，不报超时";
     }
     if (useDevice)
         setUseDevice(false);

@@ -77,6 +77,7 @@ private slots:
     void watchdogCountsSilence();
     void overlappingFetchIsRefused();
     void mutedReplyTimesOut();
+    void requestCutByADisconnectTellsNoTimeout();
     void silentInstrumentFailsAfterTheConnectTimer();
     void cancelledConnectingEndsTheAttempt();
     void otherModelIsRefused();
@@ -688,6 +689,28 @@ void TestConnectionSerial::overlappingFetchIsRefused()
              fileBytes(QDir(tree).filePath(QStringLiteral("data/0001/REC_0001.wav"))));
     // The refused request never reached the instrument.
     QCOMPARE(commandTimes(m_simLog, QStringLiteral("file")).size(), 1);
+}
+
+void TestConnectionSerial::requestCutByADisconnectTellsNoTimeout()
+{
+    // The instrument never answers the request; the user disconnects while it waits.
+    startInstrument({"--silent", "auth"});
+    chooseAndConnect();
+    const qint64 mark = m_program.mark();
+    QTimer disconnectOnceAsked;
+    disconnectOnceAsked.setInterval(10);
+    QObject::connect(&disconnectOnceAsked, &QTimer::timeout, [&] {
+        if (commandTimes(m_simLog, QStringLiteral("auth")).isEmpty())
+            return;
+        disconnectOnceAsked.stop();
+        ProgramUnderTest::send(kMeasure, QStringLiteral("switchDevice"), QStringLiteral("switchDevice"));
+    });
+    disconnectOnceAsked.start();
+    ProgramUnderTest::send(QStringLiteral("PluginBaseInfo"), QStringLiteral("readAuthInfo"), QStringLiteral("readAuthInfo"));
+    QVERIFY(!disconnectOnceAsked.isActive());
+    // The wait ended with the link, not as the instrument's silence.
+    QVERIFY(m_program.messagesSince(mark, QStringLiteral("waitForReplayTimeout")).isEmpty());
+    QVERIFY(m_program.messagesSince(mark, QStringLiteral("authInfo")).isEmpty());
 }
 
 void TestConnectionSerial::mutedReplyTimesOut()
