@@ -346,11 +346,6 @@ bool XlsxDocument::failWithErrno(int error, const QString& folder) const
     return fail(failure, m_lastError.isEmpty() ? text : m_lastError + QStringLiteral(": ") + text);
 }
 
-bool XlsxDocument::failedWrite(int error, const QString& folder) const
-{
-    return m_lastFailure != SaveFailure::None ? false : failWithErrno(error, folder);
-}
-
 QString XlsxDocument::temporaryFolder()
 {
     return QDir::tempPath();
@@ -390,11 +385,9 @@ bool XlsxDocument::saveAs(const QString& path) const
     }
     ::close(fd);
     const QByteArray encodedPart = QFile::encodeName(partName);
-    errno = 0;
     if (!writeFile(partName)) {
-        const int error = errno;
         ::unlink(encodedPart.constData());
-        return failedWrite(error, folder);
+        return false;
     }
     if (const int error = syncFile(partName)) {
         ::unlink(encodedPart.constData());
@@ -418,9 +411,7 @@ bool XlsxDocument::saveInPlace(const QString& target) const
     if (!scratch.isValid())
         return fail(SaveFailure::Other, QStringLiteral("no temporary folder for the workbook"));
     const QString made = scratch.filePath(QStringLiteral("workbook.xlsx"));
-    errno = 0;
     if (!writeFile(made)) {
-        failedWrite(errno, scratch.path());
         // The workbook is made in the temporary folder: its disk is the one that is full.
         if (m_lastFailure == SaveFailure::DiskFull)
             m_lastFailure = SaveFailure::TempFolderFull;
@@ -465,6 +456,8 @@ bool XlsxDocument::saveInPlace(const QString& target) const
 
 bool XlsxDocument::writeFile(const QString& fileName) const
 {
+    const QString folder = QFileInfo(fileName).absolutePath();
+    errno = 0;
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     QByteArray temporary = QFile::encodeName(temporaryFolder());
@@ -473,7 +466,7 @@ bool XlsxDocument::writeFile(const QString& fileName) const
     lxw_workbook* workbook = workbook_new_opt(encodedName.constData(), &options);
     if (!workbook) {
         m_lastError = QStringLiteral("cannot create the workbook");
-        return false;
+        return failWithErrno(errno, folder);
     }
     lxw_format* centred = workbook_add_format(workbook);
     format_set_align(centred, LXW_ALIGN_CENTER);
@@ -517,7 +510,7 @@ bool XlsxDocument::writeFile(const QString& fileName) const
         ok = false;
     }
     if (!ok)
-        return false;
+        return failWithErrno(errno, folder);
     const QString problem = XlsxPackageCheck::problem(fileName, cellsPerSheet);
     if (!problem.isEmpty())
         return fail(SaveFailure::TempFolderFull,
