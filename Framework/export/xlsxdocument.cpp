@@ -247,11 +247,10 @@ QString nameBefore(const QString& name, const QString& tail, qint64 longest)
 }
 
 // Creates a new empty file of our own beside name, as a plain save creates one (the kernel
-// applies the umask and the folder's default permissions); its name fits wherever name fits.
+// applies the umask and the folder's default permissions); its name is at most longest bytes.
 // -1 with errno set on failure.
-int createPartFile(const QString& folder, const QString& name, QString& partName)
+int createPartFile(const QString& folder, const QString& name, qint64 longest, QString& partName)
 {
-    const qint64 longest = longestName(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString tail = QStringLiteral(".part-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         partName = QDir(folder).filePath(nameBefore(name, tail, longest) + tail);
@@ -362,7 +361,8 @@ bool XlsxDocument::saveAs(const QString& path) const
     if (info.isDir())
         return fail(SaveFailure::PathIsFolder, QStringLiteral("the path is a folder"));
     const QString folder = info.absolutePath();
-    if (QFile::encodeName(info.fileName()).size() > longestName(folder))
+    const qint64 longest = longestName(folder);
+    if (QFile::encodeName(info.fileName()).size() > longest)
         return fail(SaveFailure::NameTooLong, QStringLiteral("file name longer than the folder takes"));
     const QByteArray encodedTarget = QFile::encodeName(target);
     struct stat old {};
@@ -370,7 +370,7 @@ bool XlsxDocument::saveAs(const QString& path) const
 
     // A name of our own beside the destination: same file system, so the final rename is atomic.
     QString partName;
-    const int fd = createPartFile(folder, info.fileName(), partName);
+    const int fd = createPartFile(folder, info.fileName(), longest, partName);
     if (fd < 0) {
         const int error = errno;
         if (replacing && isRefusedCreation(error, folder))
