@@ -247,11 +247,10 @@ QString nameBefore(const QString& name, const QString& tail, qint64 longest)
 }
 
 // Creates a new empty file of our own beside name, as a plain save creates one (the kernel
-// applies the umask and the folder's default permissions); its name fits wherever name fits.
+// applies the umask and the folder's default permissions); its name is at most longest bytes.
 // -1 with errno set on failure.
-int createPartFile(const QString& folder, const QString& name, QString& partName)
+int createPartFile(const QString& folder, const QString& name, qint64 longest, QString& partName)
 {
-    const qint64 longest = longestName(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString tail = QStringLiteral(".part-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         partName = QDir(folder).filePath(nameBefore(name, tail, longest) + tail);
@@ -346,11 +345,6 @@ bool XlsxDocument::failWithErrno(int error, const QString& folder) const
     return fail(failure, m_lastError.isEmpty() ? text : m_lastError + QStringLiteral(": ") + text);
 }
 
-bool XlsxDocument::failedWrite(int error, const QString& folder) const
-{
-    return m_lastFailure != SaveFailure::None ? false : failWithErrno(error, folder);
-}
-
 QString XlsxDocument::temporaryFolder()
 {
     return QDir::tempPath();
@@ -367,7 +361,8 @@ bool XlsxDocument::saveAs(const QString& path) const
     if (info.isDir())
         return fail(SaveFailure::PathIsFolder, QStringLiteral("the path is a folder"));
     const QString folder = info.absolutePath();
-    if (QFile::encodeName(info.fileName()).size() > longestName(folder))
+    const qint64 longest = longestName(folder);
+    if (QFile::encodeName(info.fileName()).size() > longest)
         return fail(SaveFailure::NameTooLong, QStringLiteral("file name longer than the folder takes"));
     const QByteArray encodedTarget = QFile::encodeName(target);
     struct stat old {};
@@ -375,7 +370,7 @@ bool XlsxDocument::saveAs(const QString& path) const
 
     // A name of our own beside the destination: same file system, so the final rename is atomic.
     QString partName;
-    const int fd = createPartFile(folder, info.fileName(), partName);
+    const int fd = createPartFile(folder, info.fileName(), longest, partName);
     if (fd < 0) {
         const int error = errno;
         if (replacing && isRefusedCreation(error, folder))
@@ -390,11 +385,9 @@ bool XlsxDocument::saveAs(const QString& path) const
     }
     ::close(fd);
     const QByteArray encodedPart = QFile::encodeName(partName);
-    errno = 0;
     if (!writeFile(partName)) {
-        const int error = errno;
         ::unlink(encodedPart.constData());
-        return failedWrite(error, folder);
+        return false;
     }
     if (const int error = syncFile(partName)) {
         ::unlink(encodedPart.constData());
@@ -418,9 +411,7 @@ bool XlsxDocument::saveInPlace(const QString& target) const
     if (!scratch.isValid())
         return fail(SaveFailure::Other, QStringLiteral("no temporary folder for the workbook"));
     const QString made = scratch.filePath(QStringLiteral("workbook.xlsx"));
-    errno = 0;
     if (!writeFile(made)) {
-        failedWrite(errno, scratch.path());
         // The workbook is made in the temporary folder: its disk is the one that is full.
         if (m_lastFailure == SaveFailure::DiskFull)
             m_lastFailure = SaveFailure::TempFolderFull;
@@ -465,6 +456,8 @@ bool XlsxDocument::saveInPlace(const QString& target) const
 
 bool XlsxDocument::writeFile(const QString& fileName) const
 {
+    const QString folder = QFileInfo(fileName).absolutePath();
+    errno = 0;
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     QByteArray temporary = QFile::encodeName(temporaryFolder());
@@ -473,7 +466,7 @@ bool XlsxDocument::writeFile(const QString& fileName) const
     lxw_workbook* workbook = workbook_new_opt(encodedName.constData(), &options);
     if (!workbook) {
         m_lastError = QStringLiteral("cannot create the workbook");
-        return false;
+        return failWithErrno(errno, folder);
     }
     lxw_format* centred = workbook_add_format(workbook);
     format_set_align(centred, LXW_ALIGN_CENTER);
@@ -517,7 +510,7 @@ bool XlsxDocument::writeFile(const QString& fileName) const
         ok = false;
     }
     if (!ok)
-        return false;
+        return failWithErrno(errno, folder);
     const QString problem = XlsxPackageCheck::problem(fileName, cellsPerSheet);
     if (!problem.isEmpty())
         return fail(SaveFailure::TempFolderFull,

@@ -106,14 +106,12 @@ private:
     std::string& cellAt(int row, int column);
     Sheet& current() { return m_sheets[m_current]; }
     const Sheet& current() const { return m_sheets[m_current]; }
-    // Writes the workbook to fileName and reads it back. False with errno set on a failed write,
-    // or with lastFailure() TempFolderFull when the package came out incomplete.
+    // Writes the workbook to fileName and reads it back. False with lastFailure() set: the
+    // failed write's reason, or TempFolderFull when the package came out incomplete.
     bool writeFile(const QString& fileName) const;
     bool saveInPlace(const QString& target) const;
     bool fail(SaveFailure failure, const QString& error) const;
     bool failWithErrno(int error, const QString& folder) const;
-    // The failure of a writeFile that returned false.
-    bool failedWrite(int error, const QString& folder) const;
 
     QVector<Sheet> m_sheets;
     int m_current = 0;

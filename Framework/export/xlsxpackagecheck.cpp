@@ -30,7 +30,8 @@ quint32 le32(const uchar* p)
     return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
 }
 
-struct Part
+// A file of the package as its zip directory describes it.
+struct Entry
 {
     QString name;
     quint16 method = 0;
@@ -40,15 +41,15 @@ struct Part
     quint32 localOffset = 0;
 };
 
-// Reads one part as it inflates. Small XML parts are parsed: well-formed up to the root element's
+// Reads one XML part as it inflates. Small parts are parsed: well-formed up to the root element's
 // end. A sheet can hold millions of cells, so its text is scanned instead of parsed: libxlsxwriter
 // escapes '<' in cell text, so every "<c " is a cell's start tag, and a sheet cut short lacks its
 // closing "</worksheet>".
-class XmlPart
+class XmlText
 {
 public:
     enum class Kind { Parsed, Sheet };
-    explicit XmlPart(Kind kind = Kind::Parsed) : m_kind(kind) {}
+    explicit XmlText(Kind kind = Kind::Parsed) : m_kind(kind) {}
 
     void add(const char* data, int size)
     {
@@ -69,6 +70,7 @@ public:
         return m_closed ? QString() : QStringLiteral("ends inside its root element");
     }
 
+    // The cells a sheet holds.
     qint64 cells() const { return m_cells; }
 
 private:
@@ -79,8 +81,6 @@ private:
             switch (m_reader.readNext()) {
             case QXmlStreamReader::StartElement:
                 ++m_depth;
-                if (m_reader.name() == QLatin1String("c"))
-                    ++m_cells;
                 break;
             case QXmlStreamReader::EndElement:
                 if (--m_depth == 0)
@@ -131,7 +131,7 @@ private:
 };
 
 // Inflates a part's data, checks its size and checksum and hands the text to xml when given.
-QString inflatePart(const uchar* data, const Part& part, XmlPart* xml)
+QString inflateEntry(const uchar* data, const Entry& part, XmlText* xml)
 {
     std::vector<char> out(1 << 16);
     uLong crc = ::crc32(0, nullptr, 0);
@@ -206,12 +206,12 @@ QString XlsxPackageCheck::problem(const QString& fileName, const QVector<qint64>
     if (directoryOffset + directorySize > end)
         return QStringLiteral("zip directory out of the file");
 
-    QHash<QString, Part> parts;
+    QHash<QString, Entry> parts;
     qint64 at = directoryOffset;
     for (int i = 0; i < count; ++i) {
         if (at + kDirectoryEntrySize > end || le32(bytes + at) != kDirectoryEntry)
             return QStringLiteral("zip directory damaged");
-        Part part;
+        Entry part;
         part.method = le16(bytes + at + 10);
         part.crc = le32(bytes + at + 16);
         part.packedSize = le32(bytes + at + 20);
@@ -228,6 +228,7 @@ QString XlsxPackageCheck::problem(const QString& fileName, const QVector<qint64>
 
     QStringList required{ QStringLiteral("[Content_Types].xml"), QStringLiteral("_rels/.rels"),
                           QStringLiteral("xl/workbook.xml"), QStringLiteral("xl/_rels/workbook.xml.rels") };
+    const int firstSheet = required.size();
     for (int sheet = 1; sheet <= cellsPerSheet.size(); ++sheet)
         required << QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheet);
     for (const QString& name : qAsConst(required)) {
@@ -235,7 +236,7 @@ QString XlsxPackageCheck::problem(const QString& fileName, const QVector<qint64>
             return name + QStringLiteral(" missing");
     }
 
-    for (const Part& part : qAsConst(parts)) {
+    for (const Entry& part : qAsConst(parts)) {
         const qint64 header = part.localOffset;
         if (header + kLocalHeaderSize > directoryOffset || le32(bytes + header) != kLocalHeader)
             return part.name + QStringLiteral(": local header damaged");
@@ -244,13 +245,13 @@ QString XlsxPackageCheck::problem(const QString& fileName, const QVector<qint64>
             return part.name + QStringLiteral(": data out of the file");
         const bool isXml = part.name.endsWith(QLatin1String(".xml")) || part.name.endsWith(QLatin1String(".rels"));
         const bool isSheet = part.name.startsWith(QLatin1String("xl/worksheets/sheet")) && isXml;
-        XmlPart xml(isSheet ? XmlPart::Kind::Sheet : XmlPart::Kind::Parsed);
-        const QString problem = inflatePart(bytes + data, part, isXml ? &xml : nullptr);
+        XmlText xml(isSheet ? XmlText::Kind::Sheet : XmlText::Kind::Parsed);
+        const QString problem = inflateEntry(bytes + data, part, isXml ? &xml : nullptr);
         if (!problem.isEmpty())
             return part.name + QStringLiteral(": ") + problem;
-        const int sheet = required.indexOf(part.name) - 3;
-        if (sheet >= 1 && xml.cells() != cellsPerSheet.at(sheet - 1))
-            return QStringLiteral("%1: %2 cells of %3").arg(part.name).arg(xml.cells()).arg(cellsPerSheet.at(sheet - 1));
+        const int sheet = required.indexOf(part.name) - firstSheet;
+        if (sheet >= 0 && xml.cells() != cellsPerSheet.at(sheet))
+            return QStringLiteral("%1: %2 cells of %3").arg(part.name).arg(xml.cells()).arg(cellsPerSheet.at(sheet));
     }
     return QString();
 }

@@ -16,13 +16,9 @@ class LiteralSaveDialog : public QFileDialog
 {
 public:
     LiteralSaveDialog(QWidget* parent, const QString& caption, const QString& defaultName, const QString& filter)
-        : QFileDialog(parent, caption, QString(), filter)
+        : QFileDialog(parent, caption, defaultName, filter)
     {
         setAcceptMode(AcceptSave);
-        setFileMode(AnyFile);
-        const QFileInfo start(defaultName);
-        setDirectory(start.absolutePath());
-        selectFile(start.fileName());
     }
 
     QString chosenPath() const { return m_typed.isEmpty() ? selectedFiles().value(0) : m_typed; }
