@@ -593,8 +593,7 @@ void MeasuerView::setDeviceFailToConnect(const QString& port)
 
 void MeasuerView::setDeviceOtherModel(const QVariantMap& context)
 {
-    hideProgress();
-    showNoticeStyled(type_redIconOneBtn, "连接失败", otherModelText(context));
+    DeviceBarView::setDeviceOtherModel(context);
     ui->btn_readData->setEnabled(device()->m_isConnected);
 }
 
