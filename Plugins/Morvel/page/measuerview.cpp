@@ -18,6 +18,7 @@
 #include "mymessagedialog.h"
 #include "myprogressbox.h"
 #include "mytreewidget.h"
+#include "sqlstatements.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -373,7 +374,7 @@ QString MeasuerView::clearStoredRecords()
         return QString();
     for (const char* table : { "measureData", "instantTime", "soundRecord" }) {
         // The first refusal stops the rest: each further statement would meet it again.
-        if (!m_pDB->ExecuteSql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)))) {
+        if (!m_pDB->ExecuteSql(SqlStatements::deleteAllRowsOf(QLatin1String(table)))) {
             m_storedRecords = StoredRecords::LeftOver;
             return CDataBase::faultName(m_pDB->lastFault());
         }
