@@ -5,7 +5,6 @@
 #include "cdatabase.h"
 #include "databasefilecheck.h"
 #include "datafolder.h"
-#include "iview.h"
 #include "debugoutput.h"
 #include "iview.h"
 #include "module.h"

@@ -64,8 +64,6 @@ public slots:
 protected:
     // The failed-connect notice's text, naming the port tried when known.
     QString failedConnectText(const QString& port) const;
-    // The notice that names the model that answered and the one chosen.
-    QString otherModelText(const QVariantMap& context) const;
     // Called by the page's constructor once its form exists; wires the switch button and the dialogs.
     void attachDeviceBar(const DeviceBarWidgets& bar);
 
@@ -99,6 +97,8 @@ protected:
 
 private:
     void askBeforeDisconnect();
+    // The notice that names the model that answered and the one chosen.
+    QString otherModelText(const QVariantMap& context) const;
     QString pageName() const;
 
     DeviceBarWidgets m_bar;

@@ -29,6 +29,8 @@ namespace {
     QT_TRANSLATE_NOOP("RealTimeView", "连接失败"),
     QT_TRANSLATE_NOOP("RealTimeView", "尝试连接到设备时出错。"),
     QT_TRANSLATE_NOOP("RealTimeView", "请检查连接并重试。"),
+    QT_TRANSLATE_NOOP("RealTimeView", "%1 上的仪器是 %2，不是所选的 %3。"),
+    QT_TRANSLATE_NOOP("RealTimeView", "请切换设备并选择 %1。"),
     QT_TRANSLATE_NOOP("RealTimeView", "仪器响应超时，请重试。"),
 };
 

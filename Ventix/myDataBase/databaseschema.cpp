@@ -1,5 +1,6 @@
 #include "databaseschema.h"
 
+#include "cdatabase.h"
 #include "sqlstatements.h"
 
 #include <QSqlDatabase>
@@ -198,10 +199,9 @@ DatabaseSchema::Shape DatabaseSchema::examine(QSqlDatabase& db, QString* error)
     const auto failed = [&query, error]() {
         if (error)
             *error = query.lastError().text();
-        const int code = query.lastError().nativeErrorCode().toInt() & 0xff;
-        constexpr int SqliteBusy = 5;
-        constexpr int SqliteLocked = 6;
-        return code == SqliteBusy || code == SqliteLocked ? Shape::InUse : Shape::Unreadable;
+        const int code = query.lastError().nativeErrorCode().toInt();
+        return CDataBase::faultOfResultCode(code) == CDataBase::WriteFault::Locked ? Shape::InUse
+                                                                                   : Shape::Unreadable;
     };
     bool complete = true;
     for (const Table& t : tables()) {

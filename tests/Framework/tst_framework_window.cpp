@@ -64,7 +64,6 @@ QSettings settingsFile()
     return QSettings(QStringLiteral("translations/serverAddress.ini"), QSettings::IniFormat);
 }
 
-// Stands in for the desktop's file handler.
 } // namespace
 
 class TestFrameworkWindow : public QObject

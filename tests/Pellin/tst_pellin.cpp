@@ -292,8 +292,7 @@ void tst_Pellin::failureNotices_data()
                                        << "尝试连接到设备时出错。\r\n请检查连接并重试。";
     QTest::newRow("another model answered")
         << "deviceOtherModel" << QVariant(QVariantMap{ { "found", "LX-48C" }, { "chosen", "LX-803" }, { "ports", "COM1" } })
-        << "连接失败"
-                                            << "COM1 上的仪器是 LX-48C，不是所选的 LX-803。\r\n请切换设备并选择 LX-48C。";
+        << "连接失败" << "COM1 上的仪器是 LX-48C，不是所选的 LX-803。\r\n请切换设备并选择 LX-48C。";
     QTest::newRow("reply time-out") << "waitForReplayTimeout" << QVariant() << "操作提示" << "仪器响应超时，请重试。";
 }
 

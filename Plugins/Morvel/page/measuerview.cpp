@@ -18,6 +18,7 @@
 #include "mymessagedialog.h"
 #include "myprogressbox.h"
 #include "mytreewidget.h"
+#include "sqlstatements.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -40,6 +41,8 @@ namespace {
     QT_TRANSLATE_NOOP("MeasuerView", "连接失败"),
     QT_TRANSLATE_NOOP("MeasuerView", "尝试连接到设备时出错。"),
     QT_TRANSLATE_NOOP("MeasuerView", "请检查连接并重试。"),
+    QT_TRANSLATE_NOOP("MeasuerView", "%1 上的仪器是 %2，不是所选的 %3。"),
+    QT_TRANSLATE_NOOP("MeasuerView", "请切换设备并选择 %1。"),
     QT_TRANSLATE_NOOP("MeasuerView", "仪器响应超时，请重试。"),
 };
 
@@ -371,7 +374,7 @@ QString MeasuerView::clearStoredRecords()
         return QString();
     for (const char* table : { "measureData", "instantTime", "soundRecord" }) {
         // The first refusal stops the rest: each further statement would meet it again.
-        if (!m_pDB->ExecuteSql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)))) {
+        if (!m_pDB->ExecuteSql(SqlStatements::deleteAllRowsOf(QLatin1String(table)))) {
             m_storedRecords = StoredRecords::LeftOver;
             return CDataBase::faultName(m_pDB->lastFault());
         }
@@ -593,8 +596,7 @@ void MeasuerView::setDeviceFailToConnect(const QString& port)
 
 void MeasuerView::setDeviceOtherModel(const QVariantMap& context)
 {
-    hideProgress();
-    showNoticeStyled(type_redIconOneBtn, "连接失败", otherModelText(context));
+    DeviceBarView::setDeviceOtherModel(context);
     ui->btn_readData->setEnabled(device()->m_isConnected);
 }
 

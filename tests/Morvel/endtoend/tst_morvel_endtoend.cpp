@@ -96,6 +96,8 @@ private:
     QString noticeText() const;
     QWidget* closeQuestion() const;
     void dismissNotice();
+    // Answers the page's question before disconnecting with yes.
+    void confirmDisconnect();
     // Plays an LX-48C on COM1 (a generated tree, made once) with the extra switches and connects to
     // it through the chooser page.
     void connectLx48c(InstrumentSim& sim, const QStringList& extra);
@@ -214,6 +216,14 @@ void tst_MorvelEndToEnd::dismissNotice()
     for (QWidget* dialog : measurePage()->findChildren<QWidget*>()) {
         if (dialog->inherits("myMessageDialog"))
             dialog->hide();
+    }
+}
+
+void tst_MorvelEndToEnd::confirmDisconnect()
+{
+    for (QWidget* dialog : measurePage()->findChildren<QWidget*>()) {
+        if (dialog->inherits("myMessageDialog"))
+            QVERIFY(QMetaObject::invokeMethod(dialog, "sigChangeEquipment", Q_ARG(bool, true)));
     }
 }
 
@@ -489,10 +499,7 @@ void tst_MorvelEndToEnd::lx48cOverASerialLink()
 
     // Disconnect through the switch button and its question.
     find<QPushButton>("PluginMeasuer", "btn_switch")->click();
-    for (QWidget* dialog : measurePage()->findChildren<QWidget*>()) {
-        if (dialog->inherits("myMessageDialog"))
-            QVERIFY(QMetaObject::invokeMethod(dialog, "sigChangeEquipment", Q_ARG(bool, true)));
-    }
+    confirmDisconnect();
     QTRY_VERIFY_WITH_TIMEOUT(!DeviceManager::GetInstance()->m_isConnected, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!winMain::getInstance()->connectionTaskRunning(), 10000);
 }
@@ -557,10 +564,7 @@ void tst_MorvelEndToEnd::closingDuringADownloadAsks()
     dismissNotice();
     clickInWindow(find<QPushButton>("PluginMeasuer", "btn_switch"));
     QTRY_COMPARE(noticeText(), QStringLiteral("断开连接将清空当前数据界面，是否继续?"));
-    for (QWidget* dialog : measurePage()->findChildren<QWidget*>()) {
-        if (dialog->inherits("myMessageDialog"))
-            QVERIFY(QMetaObject::invokeMethod(dialog, "sigChangeEquipment", Q_ARG(bool, true)));
-    }
+    confirmDisconnect();
     dismissNotice();
     QTRY_VERIFY_WITH_TIMEOUT(!winMain::getInstance()->connectionTaskRunning(), 10000);
 }
@@ -599,10 +603,7 @@ void tst_MorvelEndToEnd::downloadEndingUnderTheCloseQuestion()
     QVERIFY(!progress->isVisible());
     dismissNotice();
     find<QPushButton>("PluginMeasuer", "btn_switch")->click();
-    for (QWidget* dialog : measurePage()->findChildren<QWidget*>()) {
-        if (dialog->inherits("myMessageDialog"))
-            QVERIFY(QMetaObject::invokeMethod(dialog, "sigChangeEquipment", Q_ARG(bool, true)));
-    }
+    confirmDisconnect();
     dismissNotice();
     QTRY_VERIFY_WITH_TIMEOUT(!winMain::getInstance()->connectionTaskRunning(), 10000);
 }
@@ -626,12 +627,6 @@ void tst_MorvelEndToEnd::disconnectWhileADownloadStarts()
 
     QWidget* progress = measurePage()->findChild<QWidget*>(QStringLiteral("myProgressBox"));
     QVERIFY(progress);
-    const auto confirmDisconnect = [this] {
-        for (QWidget* dialog : measurePage()->findChildren<QWidget*>()) {
-            if (dialog->inherits("myMessageDialog"))
-                QVERIFY(QMetaObject::invokeMethod(dialog, "sigChangeEquipment", Q_ARG(bool, true)));
-        }
-    };
     // The host asks for the authorisation inside the click; the switch is pressed while it waits.
     QTimer::singleShot(0, this, [&] {
         find<QPushButton>("PluginMeasuer", "btn_switch")->click();
