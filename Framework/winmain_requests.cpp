@@ -242,7 +242,6 @@ void winMain::dispatchInstrumentRequest(const PluginMetaData& metaData)
 
     if (src == kCorrect && comment == QLatin1String("readCalibrationData")) {
         // The count's answer runs the whole read inside the request's wait.
-        m_calibrationStep = CalibrationStep::CountAsked;
         switch (group) {
         case DeviceGroup::KVR8870:
             clearDataBaseTable(QStringLiteral("correctInfo"));

@@ -307,7 +307,6 @@ void MeasurementDownload::readKvr8870()
         return;
     }
     // The count's answer runs the whole folder loop inside this wait.
-    m_folderStep = FolderStep::CountAsked;
     const bool counted = sendRequestAndWait(KVR8870Protocal::askMeasureInfoNumCmd(number()));
     if (!counted && isCurrent(download)) {
         qDebug() << "开始读取仪器测量数据记录(首先获取数据总数) 数据回复超时";
@@ -318,13 +317,11 @@ void MeasurementDownload::readKvr8870()
 
 void MeasurementDownload::folderCount(int folders)
 {
-    // A count that comes after its download ended (timed out, cancelled, finished) starts and
-    // empties nothing.
-    if (!running() || m_folderStep != FolderStep::CountAsked)
+    // A count that comes after its download ended (timed out, cancelled, finished), or while
+    // another request waits, starts and empties nothing.
+    if (!running() || !m_parts.link->takeReply({QStringLiteral("folderCount")}))
         return dropAnswer("folder count");
     const int download = m_generation;
-    m_folderStep = FolderStep::None;
-    m_parts.link->replyArrived();
     m_expected = folders;
     if (folders > 0 && !clearTables())
         return;

@@ -155,9 +155,9 @@ private:
     bool m_cancelAsked = false;
     // Counted up by every start.
     int m_generation = 0;
-    // KVR8870: the request waiting for its answer: the folder count, the folder being read (its
-    // file count, then its entries), or none once all its files were asked for.
-    enum class FolderStep { None, CountAsked, Asked, Read };
+    // KVR8870: the folder being read (its file count, then its entries), or none once all its
+    // files were asked for.
+    enum class FolderStep { None, Asked, Read };
     int m_folder = -1;
     FolderStep m_folderStep = FolderStep::None;
     // File groups: the records announced and received.
