@@ -120,6 +120,11 @@ void MeasurementDownload::endAsCancelled()
     finish(Outcome::Cancelled);
 }
 
+bool MeasurementDownload::transferWanted() const
+{
+    return running() || m_parts.fetch->pending();
+}
+
 void MeasurementDownload::dropAnswer(const char* answer)
 {
     qDebug() << "下载已结束或未请求，丢弃应答" << answer;
@@ -468,7 +473,7 @@ void MeasurementDownload::folderListed(DeviceGroup group, const QString& path)
 void MeasurementDownload::fileListed(DeviceGroup group, const QString& filePath)
 {
     // The same for a file, unless a page asked for this one.
-    if (!running() && !m_parts.fetch->pending())
+    if (!transferWanted())
         return;
     m_parts.link->setUseDevice(true);
     m_parts.link->replyArrived();
@@ -518,7 +523,7 @@ void MeasurementDownload::readyStatus(DeviceGroup group, const QString& status)
 {
     // The ready handshake serves a download or a page's fetch; nothing else asked for a file.
     // "END" is the host's own stop of a transfer and always goes out.
-    if (!running() && !m_parts.fetch->pending() && status != QLatin1String("END"))
+    if (!transferWanted() && status != QLatin1String("END"))
         return dropAnswer("ready status");
     m_parts.link->replyArrived();
     QString answer = status;

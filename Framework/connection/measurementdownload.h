@@ -133,6 +133,8 @@ private:
     bool isCurrent(int download) const { return running() && download == m_generation; }
     // An answer no running step asked for: logged, and nothing else.
     void dropAnswer(const char* answer);
+    // A file transfer serves the running download or a page's pending fetch.
+    bool transferWanted() const;
     // KVR8870: a folder's entries are being asked for.
     bool awaitingKvr8870Entry() const { return running() && m_folderStep == FolderStep::Asked; }
     bool storeRecord(const QMap<QVariant, QVariant>& dataMap, int dataType);
