@@ -362,9 +362,9 @@ private:
     QString m_triedPorts;  // the ports of the last attempt, named in its failure notice
     bool is7730WriteTemplate = false;
     int m_calibrationCount = 0;
-    // The calibration read: its count asked, then its records asked; a count or a record that
-    // comes at another time is dropped.
-    enum class CalibrationStep { Idle, CountAsked, Reading };
+    // The calibration read: its records asked (after its count came); a record that comes at
+    // another time is dropped.
+    enum class CalibrationStep { Idle, Reading };
     CalibrationStep m_calibrationStep = CalibrationStep::Idle;
     QList<packRecvAll*> m_listKVR7730PackRecv;  // owned: freed when emptied and with the window
 

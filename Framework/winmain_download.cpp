@@ -172,12 +172,11 @@ void winMain::slotCheckFileTransmitTimeOut()
 void winMain::calibrationCount(DeviceGroup group, int count, const char* slotName)
 {
     // A count that comes after its request gave up (or was never asked) starts and empties nothing.
-    if (m_calibrationStep != CalibrationStep::CountAsked) {
+    if (!m_link->takeReply({QStringLiteral("calCount")})) {
         qDebug() << "校准数据总数应答不属于正在进行的读取，已丢弃";
         return;
     }
     m_calibrationStep = CalibrationStep::Reading;
-    m_link->replyArrived();
     m_calibrationCount = count;
     if (count > 0)
         clearDataBaseTable(QStringLiteral("correctInfo"));

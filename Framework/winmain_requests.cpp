@@ -242,7 +242,6 @@ void winMain::dispatchInstrumentRequest(const PluginMetaData& metaData)
 
     if (src == kCorrect && comment == QLatin1String("readCalibrationData")) {
         // The count's answer runs the whole read inside the request's wait.
-        m_calibrationStep = CalibrationStep::CountAsked;
         switch (group) {
         case DeviceGroup::KVR8870:
             clearDataBaseTable(QStringLiteral("correctInfo"));
@@ -274,21 +273,11 @@ void winMain::dispatchInstrumentRequest(const PluginMetaData& metaData)
             runRequest(KVR8870Protocal::askRealTimeDataCmd(num, kind), false,
                        "8870读取实时数据指令 数据回复超时");
         } else if (group == DeviceGroup::KVR7740) {
-            const QByteArray command = KVR7740Protocal::askRealTimeDataCmd(num, kind, param);
-            setUseDevice(true);
-            if (!sendRequestAndWait(command)) {
-                qDebug() << "7740读取实时数据指令 数据回复超时" << command;
-                waitForReplayTimeout();
-            }
-            setUseDevice(false);
+            runRequest(KVR7740Protocal::askRealTimeDataCmd(num, kind, param), true,
+                       "7740读取实时数据指令 数据回复超时");
         } else if (group == DeviceGroup::KVR3380) {
-            const QByteArray command = KVR3380Protocal::askRealTimeDataCmd(num, kind, param);
-            setUseDevice(true);
-            if (!sendRequestAndWait(command)) {
-                qDebug() << "3380读取实时数据指令 数据回复超时" << command;
-                waitForReplayTimeout();
-            }
-            setUseDevice(false);
+            runRequest(KVR3380Protocal::askRealTimeDataCmd(num, kind, param), true,
+                       "3380读取实时数据指令 数据回复超时");
         }
     }
 }

@@ -125,11 +125,10 @@ bool sameBytes(const QString& path, QFile& candidate)
 
 } // namespace
 
-QString FileReceiver::finish(qint64 size, quint32 crc, QString* error)
+QString FileReceiver::finish(qint64 size, quint32 crc)
 {
     if (!m_file) {
-        if (error)
-            *error = QStringLiteral("no transfer");
+        m_error = QStringLiteral("no transfer");
         return QString();
     }
     if (size != m_received)
@@ -139,8 +138,6 @@ QString FileReceiver::finish(qint64 size, quint32 crc, QString* error)
     else if (!m_file->flush())
         failWrite(m_file->errorString());
     if (m_fault != TransferFault::None) {
-        if (error)
-            *error = m_error;
         abandon();
         return QString();
     }
@@ -164,8 +161,6 @@ QString FileReceiver::finish(qint64 size, quint32 crc, QString* error)
     if (!QFile::rename(temporary, target)) {
         QFile::remove(temporary);
         failWrite(QStringLiteral("can't store %1").arg(target));
-        if (error)
-            *error = m_error;
         m_devicePath.clear();
         return QString();
     }

@@ -28,8 +28,8 @@ public:
     bool begin(const QString& devicePath, qint64 expectedSize);
     // Appends a chunk at offset; false (the transfer is then broken) on a gap or a write error.
     bool append(qint64 offset, const QByteArray& bytes);
-    // Checks size and CRC and moves the file into place; the local path, or empty with error.
-    QString finish(qint64 size, quint32 crc, QString* error);
+    // Checks size and CRC and moves the file into place; the local path, or empty (see error()).
+    QString finish(qint64 size, quint32 crc);
     void abandon();
 
     TransferFault fault() const { return m_fault; }

@@ -281,7 +281,7 @@ void MeterProtocal::handleFileReply(const QString& rsp, const QJsonObject& reply
             failTransfer(path, m_transfer, TransferFault::Damaged, QStringLiteral("malformed size or CRC"));
             return;
         }
-        const QString local = m_receiver->finish(size, quint32(crc), nullptr);
+        const QString local = m_receiver->finish(size, quint32(crc));
         if (local.isEmpty())
             failTransfer(path, m_transfer, m_receiver->fault(), m_receiver->error());
         else

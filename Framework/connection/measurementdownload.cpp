@@ -120,6 +120,11 @@ void MeasurementDownload::endAsCancelled()
     finish(Outcome::Cancelled);
 }
 
+bool MeasurementDownload::transferWanted() const
+{
+    return running() || m_parts.fetch->pending();
+}
+
 void MeasurementDownload::dropAnswer(const char* answer)
 {
     qDebug() << "下载已结束或未请求，丢弃应答" << answer;
@@ -307,7 +312,6 @@ void MeasurementDownload::readKvr8870()
         return;
     }
     // The count's answer runs the whole folder loop inside this wait.
-    m_folderStep = FolderStep::CountAsked;
     const bool counted = sendRequestAndWait(KVR8870Protocal::askMeasureInfoNumCmd(number()));
     if (!counted && isCurrent(download)) {
         qDebug() << "开始读取仪器测量数据记录(首先获取数据总数) 数据回复超时";
@@ -318,13 +322,11 @@ void MeasurementDownload::readKvr8870()
 
 void MeasurementDownload::folderCount(int folders)
 {
-    // A count that comes after its download ended (timed out, cancelled, finished) starts and
-    // empties nothing.
-    if (!running() || m_folderStep != FolderStep::CountAsked)
+    // A count that comes after its download ended (timed out, cancelled, finished), or while
+    // another request waits, starts and empties nothing.
+    if (!running() || !m_parts.link->takeReply({QStringLiteral("folderCount")}))
         return dropAnswer("folder count");
     const int download = m_generation;
-    m_folderStep = FolderStep::None;
-    m_parts.link->replyArrived();
     m_expected = folders;
     if (folders > 0 && !clearTables())
         return;
@@ -471,7 +473,7 @@ void MeasurementDownload::folderListed(DeviceGroup group, const QString& path)
 void MeasurementDownload::fileListed(DeviceGroup group, const QString& filePath)
 {
     // The same for a file, unless a page asked for this one.
-    if (!running() && !m_parts.fetch->pending())
+    if (!transferWanted())
         return;
     m_parts.link->setUseDevice(true);
     m_parts.link->replyArrived();
@@ -521,7 +523,7 @@ void MeasurementDownload::readyStatus(DeviceGroup group, const QString& status)
 {
     // The ready handshake serves a download or a page's fetch; nothing else asked for a file.
     // "END" is the host's own stop of a transfer and always goes out.
-    if (!running() && !m_parts.fetch->pending() && status != QLatin1String("END"))
+    if (!transferWanted() && status != QLatin1String("END"))
         return dropAnswer("ready status");
     m_parts.link->replyArrived();
     QString answer = status;

@@ -133,6 +133,8 @@ private:
     bool isCurrent(int download) const { return running() && download == m_generation; }
     // An answer no running step asked for: logged, and nothing else.
     void dropAnswer(const char* answer);
+    // A file transfer serves the running download or a page's pending fetch.
+    bool transferWanted() const;
     // KVR8870: a folder's entries are being asked for.
     bool awaitingKvr8870Entry() const { return running() && m_folderStep == FolderStep::Asked; }
     bool storeRecord(const QMap<QVariant, QVariant>& dataMap, int dataType);
@@ -155,9 +157,9 @@ private:
     bool m_cancelAsked = false;
     // Counted up by every start.
     int m_generation = 0;
-    // KVR8870: the request waiting for its answer: the folder count, the folder being read (its
-    // file count, then its entries), or none once all its files were asked for.
-    enum class FolderStep { None, CountAsked, Asked, Read };
+    // KVR8870: the folder being read (its file count, then its entries), or none once all its
+    // files were asked for.
+    enum class FolderStep { None, Asked, Read };
     int m_folder = -1;
     FolderStep m_folderStep = FolderStep::None;
     // File groups: the records announced and received.

@@ -314,7 +314,7 @@ void TestLinnetFormats::receiverNeverOverwritesOtherFiles()
             return QString();
         receiver.append(0, bytes.left(3));
         receiver.append(3, bytes.mid(3));
-        return receiver.finish(bytes.size(), crc32(bytes), nullptr);
+        return receiver.finish(bytes.size(), crc32(bytes));
     };
     const QString first = receive("/data/0001/REC.wav", "first recording");
     const QString second = receive("/data/0002/REC.wav", "second recording");
@@ -339,9 +339,8 @@ void TestLinnetFormats::receiverRejectsDamagedFiles()
         FileReceiver receiver;
         QVERIFY(receiver.begin("/d/a.KVR", bytes.size()));
         QVERIFY(receiver.append(0, bytes));
-        QString error;
-        QVERIFY(receiver.finish(bytes.size(), crc32(bytes) ^ 1, &error).isEmpty());
-        QVERIFY(error.contains("CRC"));
+        QVERIFY(receiver.finish(bytes.size(), crc32(bytes) ^ 1).isEmpty());
+        QVERIFY(receiver.error().contains("CRC"));
         QCOMPARE(receiver.fault(), TransferFault::Damaged);
     }
     {
@@ -350,7 +349,7 @@ void TestLinnetFormats::receiverRejectsDamagedFiles()
         QVERIFY(receiver.append(0, bytes.left(4)));
         QVERIFY(!receiver.append(6, bytes.mid(6))); // a gap
         QCOMPARE(receiver.fault(), TransferFault::Damaged);
-        QVERIFY(receiver.finish(4, crc32(bytes.left(4)) ^ 1, nullptr).isEmpty());
+        QVERIFY(receiver.finish(4, crc32(bytes.left(4)) ^ 1).isEmpty());
     }
     QCOMPARE(QDir(dir.filePath("tempFile")).entryList(QDir::Files | QDir::Hidden), QStringList());
     {
