@@ -298,6 +298,8 @@ public slots:
     void slotFinishAskFileFromDevice(bool isFail, QString newFilePath = QString(), int transfer = FileFetch::kHostEnd);
     // Bytes of the transfer in progress arrived: the watchdog counts silence from now.
     void slotFileTransferProgress();
+    // Bytes of a stopped transfer still arrive: the line is not silent.
+    void slotStaleTransferBytes();
     // A file could not be received (damaged, or the work folder takes no more).
     void slotTransferFailed(TransferFault fault, QString detail);
 

@@ -149,6 +149,7 @@ std::unique_ptr<DeviceLink> winMain::createDeviceLink(bool isSerial, const Chann
         connectLink(p, &KVR8870Protocal::getErrorInfo, &winMain::slotGetErrorInfo, generation);
         connectLink(p, &KVR8870Protocal::transmissionInfo, &winMain::slotTransmissionInfo, generation);
         connectLink(p, &KVR8870Protocal::transferProgress, &winMain::slotFileTransferProgress, generation);
+        connectLink(p, &KVR8870Protocal::staleTransferBytes, &winMain::slotStaleTransferBytes, generation);
         protocol = p;
         break;
     }
@@ -173,6 +174,7 @@ std::unique_ptr<DeviceLink> winMain::createDeviceLink(bool isSerial, const Chann
         connectLink(p, &KVR7740Protocal::getErrorInfo, &winMain::slotGetErrorInfo, generation);
         connectLink(p, &KVR7740Protocal::transmissionInfo, &winMain::slotTransmissionInfo, generation);
         connectLink(p, &KVR7740Protocal::transferProgress, &winMain::slotFileTransferProgress, generation);
+        connectLink(p, &KVR7740Protocal::staleTransferBytes, &winMain::slotStaleTransferBytes, generation);
         connectLink(p, &KVR7740Protocal::transferFailed, &winMain::slotTransferFailed, generation);
         connectLink(p, &KVR7740Protocal::sigScannedFilesCount, &winMain::slotScannedFilesCount, generation);
         connectLink(p, &KVR7740Protocal::sigProcessingFilename, &winMain::slotProcessingFilename, generation);
@@ -199,6 +201,7 @@ std::unique_ptr<DeviceLink> winMain::createDeviceLink(bool isSerial, const Chann
         connectLink(p, &KVR3380Protocal::getErrorInfo, &winMain::slotGetErrorInfo, generation);
         connectLink(p, &KVR3380Protocal::transmissionInfo, &winMain::slotTransmissionInfo, generation);
         connectLink(p, &KVR3380Protocal::transferProgress, &winMain::slotFileTransferProgress, generation);
+        connectLink(p, &KVR3380Protocal::staleTransferBytes, &winMain::slotStaleTransferBytes, generation);
         connectLink(p, &KVR3380Protocal::transferFailed, &winMain::slotTransferFailed, generation);
         connectLink(p, &KVR3380Protocal::sigScannedFilesCount, &winMain::slotScannedFilesCount, generation);
         connectLink(p, &KVR3380Protocal::sigProcessingFilename, &winMain::slotProcessingFilename, generation);

@@ -147,6 +147,12 @@ void winMain::slotFileTransferProgress()
     m_fetch.bytesArrived();
 }
 
+void winMain::slotStaleTransferBytes()
+{
+    // The line still carries a stopped transfer: the silence limit counts from its last bytes.
+    m_transfer->bytesArrived();
+}
+
 void winMain::slotTransferFailed(TransferFault fault, QString detail)
 {
     m_download->transferFailed(fault, detail);

@@ -228,6 +228,7 @@ void MeterProtocal::handleFileReply(const QString& rsp, const QJsonObject& reply
 
     if (!m_abandonedFile.isEmpty() && path == m_abandonedFile) {
         // The host gave this transfer up; only its end still matters.
+        emit staleTransferBytes();
         if (rsp == QLatin1String("end") || rsp == QLatin1String("abort")) {
             m_abandonedFile.clear();
             if (m_reportAbandoned) {
@@ -262,6 +263,7 @@ void MeterProtocal::handleFileReply(const QString& rsp, const QJsonObject& reply
     }
     if (!m_receiver->active() || path != m_receiver->devicePath()) {
         log(LevelWarning, QStringLiteral("file reply for %1 outside its transfer ignored").arg(path));
+        emit staleTransferBytes();
         return;
     }
     if (rsp == QLatin1String("chunk")) {

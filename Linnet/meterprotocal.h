@@ -74,6 +74,9 @@ signals:
     void transmissionInfo(QString text);
     // Bytes of the file being transferred arrived (its start or a chunk): the transfer lives.
     void transferProgress();
+    // Replies of a transfer already given up still arrive (what was on the line before the stop
+    // reached the instrument): the line is not silent, though nothing of the next file came yet.
+    void staleTransferBytes();
     // A transfer failed for a reason the user can act on; comes before the failure's other reports.
     void transferFailed(TransferFault fault, QString detail);
 

@@ -21,6 +21,7 @@
 #include <QJsonDocument>
 #include <QTcpServer>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTest>
@@ -303,6 +304,7 @@ private slots:
     void brokenTransfersFailOnce();
     void cancelledTransferIsReportedOnce_data();
     void cancelledTransferIsReportedOnce();
+    void stoppedTransferKeepsTheLineBusy();
     void hostilePathStaysInTempFile();
     void peerCloseIsReportedOnce_data();
     void peerCloseIsReportedOnce();
@@ -683,6 +685,23 @@ void TestLinnetLink::cancelledTransferIsReportedOnce()
     QCOMPARE(session.count("sigGetMeasureData"), 1);
     QCOMPARE(session.count("file"), 2); // the download announces nothing after the cancel
     QCOMPARE(QDir(session.tempFolder()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// A stopped transfer's chunks still on the paced line tell the host's silence watchdog that the
+// line is busy, so the next request is not given up while they drain.
+void TestLinnetLink::stoppedTransferKeepsTheLineBusy()
+{
+    Session session;
+    QVERIFY(session.open("LX-48C", { "--generate", "1", "--sound-size", "200000", "--chunk", "2048", "--baud", "115200" }));
+    session.answerReady(QString());
+    QSignalSpy progress(session.meter(), &MeterProtocal::transferProgress);
+    QSignalSpy stale(session.meter(), &MeterProtocal::staleTransferBytes);
+    session.send(MeterProtocal::askFileCmd(Session::kSerial, "/data/0001/REC_0001.wav"));
+    QTRY_VERIFY_WITH_TIMEOUT(progress.size() >= 3, 10000);
+    session.device()->abandonReadFile();
+    session.send(FileGroupProtocal::respondReadyStatus("END"));
+    QTRY_VERIFY_WITH_TIMEOUT(!stale.isEmpty(), 10000);
+    QVERIFY(session.named("sigHaveReadFileFromDevice").isEmpty());
 }
 
 void TestLinnetLink::hostilePathStaysInTempFile()
