@@ -144,7 +144,10 @@ void winMain::slot7740OneMeasureInfoNum(int FolderNo, int FileNum)
 void winMain::slotFileTransferProgress()
 {
     m_transfer->bytesArrived();
-    m_fetch.bytesArrived();
+    if (m_fetch.bytesArrived()) {
+        sendMsgToPlugin(QStringLiteral("PluginMeasuer"), QStringLiteral("fileTransferProgress"),
+                        m_fetch.requestNumber());
+    }
 }
 
 void winMain::slotStaleTransferBytes()

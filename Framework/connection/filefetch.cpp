@@ -4,13 +4,21 @@ void FileFetch::ask(const QString& folderPrefix)
 {
     m_folderPrefix = folderPrefix;
     m_transfer = 0;
+    m_progressTold.invalidate();
     m_state = State::Asked;
 }
 
-void FileFetch::bytesArrived()
+bool FileFetch::bytesArrived()
 {
     if (m_state == State::Asked)
         m_state = State::Receiving;
+    if (m_state != State::Receiving)
+        return false;
+    // The page hears of a long transfer once a second, not at every chunk.
+    if (m_progressTold.isValid() && m_progressTold.elapsed() < kProgressIntervalMs)
+        return false;
+    m_progressTold.start();
+    return true;
 }
 
 QVariantMap FileFetch::answer(bool isFail, const QString& path)

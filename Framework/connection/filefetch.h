@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QVariantMap>
 
@@ -36,7 +37,8 @@ public:
     {
         return transfer == kHostEnd || !pending() || transfer == m_transfer;
     }
-    void bytesArrived();
+    // Bytes of the transfer arrived; true when the page is due a report that its file still comes.
+    bool bytesArrived();
 
     // The answer's context {"isFail", "newFailPath", "request"}; the fetch is answered.
     QVariantMap answer(bool isFail, const QString& path);
@@ -45,9 +47,11 @@ public:
 
 private:
     static QVariantMap answerFor(int request, bool isFail, const QString& path);
+    static constexpr int kProgressIntervalMs = 1000;
 
     State m_state = State::Idle;
     int m_request = 0;
     int m_transfer = 0;
     QString m_folderPrefix;
+    QElapsedTimer m_progressTold;  // when the page last heard that the file still comes
 };

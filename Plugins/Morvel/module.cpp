@@ -61,6 +61,8 @@ const Route kRoutes[] = {
                                         answer.value(QStringLiteral("newFailPath")).toString(),
                                         answer.value(QStringLiteral("request")).toInt());
       } },
+    // Bytes of the requested file still arrive (at most once a second): the page's wait goes on.
+    { "winMain", "fileTransferProgress", [](MeasuerView& p, const QVariant& c) { p.fileTransferProgress(c.toInt()); } },
     { "winMain", "InsufficientStorageSpace", [](MeasuerView& p, const QVariant&) { p.InsufficientStorageSpace(); } },
     { "winMain", "TransmissionInfo", [](MeasuerView& p, const QVariant& c) { p.TransmissionInfo(c.toString()); } },
     { "winMain", "instructionsOpenFail", [](MeasuerView& p, const QVariant&) { p.instructionsOpenFail(); } },

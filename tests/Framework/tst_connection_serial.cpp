@@ -653,6 +653,11 @@ void TestConnectionSerial::watchdogCountsSilence()
     if (arrives) {
         QCOMPARE(fileBytes(answer.value(QStringLiteral("newFailPath")).toString()),
                  fileBytes(QDir(tree).filePath(QStringLiteral("data/0001/REC_0001.wav"))));
+        // The page heard, about once a second, that the file still came, so its own wait went on.
+        const QList<Message> progress = m_program.messagesSince(mark, QStringLiteral("fileTransferProgress"));
+        QVERIFY2(progress.size() >= 3, qPrintable(QString::number(progress.size())));
+        for (const Message& told : progress)
+            QCOMPARE(told.context, QStringLiteral("7"));
     } else {
         // The instrument was told to end the transfer.
         QTRY_VERIFY_WITH_TIMEOUT(fileBytes(m_simLog).contains("\"status\":\"END\""), 10000);

@@ -10,6 +10,7 @@
 struct FileRequestWait::State
 {
     QEventLoop* loop = nullptr;
+    QTimer* limit = nullptr;
     int request = 0;
     bool finished = false;
     // Set by the destructor whatever the wait's state: after it, `this` is never touched.
@@ -77,6 +78,7 @@ FileRequestOutcome FileRequestWait::request(const std::function<void()>& send)
 
     QTimer limit;
     limit.setSingleShot(true);
+    state->limit = &limit;
     connect(&limit, &QTimer::timeout, &loop, [state] { state->finish(FileRequestOutcome::TimedOut); });
     QMetaObject::Connection quitting = connect(qApp, &QCoreApplication::aboutToQuit, &loop,
                                                [state] { state->finish(FileRequestOutcome::Abandoned); });
@@ -96,6 +98,7 @@ FileRequestOutcome FileRequestWait::request(const std::function<void()>& send)
     }
     disconnect(quitting);
     state->loop = nullptr;
+    state->limit = nullptr;
     FileRequestOutcome outcome = state->outcome;
     if (state->ownerGone) {
         // `this` is gone: whatever ended the wait, the caller must not go on.
@@ -128,6 +131,15 @@ void FileRequestWait::answer(bool isFail, const QString& path)
 {
     if (m_state)
         m_state->finish(FileRequestOutcome::Answered, isFail, path);
+}
+
+bool FileRequestWait::stillReceiving(int request)
+{
+    if (!isWaiting() || m_state->request != request || !m_state->limit)
+        return false;
+    // The limit counts silence: a long recording on a slow line may take minutes, yet arrives.
+    m_state->limit->start(m_timeoutMs);
+    return true;
 }
 
 bool FileRequestWait::answerRequest(int request, bool isFail, const QString& path)

@@ -29,7 +29,7 @@ struct FileRequestOutcome
 
 // The one wait for a file asked of the instrument through the host, shared by every record table
 // and browser page. request() numbers the request, runs the sender, then serves events until the
-// answer to that number comes, the limit passes, cancel() is called, the application quits or
+// answer to that number comes, the limit passes without a report of the transfer's bytes, cancel() is called, the application quits or
 // the wait object is destroyed. One request at a time: a second request while one waits is
 // refused at once; an answer naming another request is dropped.
 //
@@ -43,8 +43,9 @@ class FileRequestWait : public QObject
 {
     Q_OBJECT
 public:
-    // A last resort only: the host fails a transfer after 5 s without any of its bytes, so a
-    // working link always answers long before this.
+    // A last resort only, counted from the request or the host's last report of its bytes: the
+    // host fails a transfer after 5 s without any of its bytes, so a working link always answers
+    // or reports long before this.
     static constexpr int kDefaultTimeoutMs = 180000;
 
     explicit FileRequestWait(QObject* parent = nullptr);
@@ -77,6 +78,8 @@ public slots:
     // The answer to the request now waiting (an answer given without a number); ignored when
     // nothing waits.
     void answer(bool isFail, const QString& path);
+    // The host reports bytes of the transfer of this request: its limit starts again.
+    bool stillReceiving(int request);
     // The host's answer naming its request; an answer to any other request is dropped.
     bool answerRequest(int request, bool isFail, const QString& path);
     // Ends a running wait as a failure (a disconnect, a user's cancel).

@@ -801,6 +801,11 @@ void MeasuerView::setReadFileFromDeviceReplay(bool isFail, QString path, int req
     slotAskFileResult(isFail, path);
 }
 
+void MeasuerView::fileTransferProgress(int request)
+{
+    m_fileWait->stillReceiving(request);
+}
+
 void MeasuerView::slotAskFileResult(bool isFail, QString path)
 {
     // The progress box stays up until the asking page has finished its whole entry (all its

@@ -64,6 +64,8 @@ public:
     void clearUI();
     // "finishAskFileFromDevice"; request: the number the answer names (0: the one waiting).
     void setReadFileFromDeviceReplay(bool isFail, QString path, int request = 0);
+    // The host still receives the file of this request.
+    void fileTransferProgress(int request);
     // The one wait for instrument files, shared by every record table and browser page.
     FileRequestWait* fileWait() const { return m_fileWait; }
     void InsufficientStorageSpace();

@@ -21,6 +21,8 @@ private slots:
     void onlyTheAnswerToTheWaitingRequestEndsIt_data();
     void onlyTheAnswerToTheWaitingRequestEndsIt();
     void lateAnswerAfterTheLimitReachesNoLaterRequest();
+    void reportsOfItsBytesKeepTheWaitAlive_data();
+    void reportsOfItsBytesKeepTheWaitAlive();
     void ownerDeletedInTheSamePassAsTheAnswer_data();
     void ownerDeletedInTheSamePassAsTheAnswer();
     void oneFetchAtATimeAndItsStop();
@@ -179,6 +181,35 @@ void TestFileRequestWait::lateAnswerAfterTheLimitReachesNoLaterRequest()
     QVERIFY(second != first);
     QCOMPARE(outcome.status, FileRequestOutcome::Answered);
     QCOMPARE(outcome.path, QStringLiteral("second.wav"));
+}
+
+void TestFileRequestWait::reportsOfItsBytesKeepTheWaitAlive_data()
+{
+    QTest::addColumn<int>("offset"); // of the reported request from the waiting one
+    QTest::addColumn<int>("status");
+    QTest::newRow("its own transfer: answered after twice the limit") << 0 << int(FileRequestOutcome::Answered);
+    QTest::newRow("another request's transfer: the limit passes") << 1 << int(FileRequestOutcome::TimedOut);
+}
+
+// The limit counts silence: a recording that takes minutes on a slow line is waited for while
+// the host keeps reporting its bytes.
+void TestFileRequestWait::reportsOfItsBytesKeepTheWaitAlive()
+{
+    QFETCH(int, offset);
+    QFETCH(int, status);
+    FileRequestWait wait;
+    wait.setTimeoutMs(1000);
+    QTimer reports;
+    reports.setInterval(250);
+    int told = 0;
+    connect(&reports, &QTimer::timeout, &wait, [&] {
+        if (++told < 8)
+            wait.stillReceiving(wait.pendingRequest() + offset);
+        else
+            wait.answerRequest(wait.pendingRequest(), false, QStringLiteral("/tmp/REC_0001.wav"));
+    });
+    const FileRequestOutcome outcome = wait.request([&] { reports.start(); });
+    QCOMPARE(int(outcome.status), status);
 }
 
 void TestFileRequestWait::ownerDeletedInTheSamePassAsTheAnswer_data()
