@@ -63,9 +63,13 @@ QString dataFolderLockFailure(ProgramOnlyCheck check)
 {
     switch (check) {
     case ProgramOnlyCheck::NoPermission:
-        return QCoreApplication::translate("qMain", "没有写入权限，或文件系统为只读。");
+        return QCoreApplication::translate("qMain", "没有在其中创建文件的权限。");
+    case ProgramOnlyCheck::ReadOnly:
+        return QCoreApplication::translate("qMain", "其所在的文件系统为只读。");
+    case ProgramOnlyCheck::DiskFull:
+        return QCoreApplication::translate("qMain", "磁盘已满，无法创建锁文件 velmora.lock。");
     case ProgramOnlyCheck::NotWritten:
-        return QCoreApplication::translate("qMain", "无法创建锁文件 velmora.lock，磁盘可能已满。");
+        return QCoreApplication::translate("qMain", "无法创建锁文件 velmora.lock。");
     case ProgramOnlyCheck::NotALock:
         return QCoreApplication::translate("qMain", "其中的 velmora.lock 不是可读的锁文件。");
     default:
@@ -129,8 +133,10 @@ int qMain(int argc, char** argv)
     installLanguage();
     const ProgramOnlyCheck only = checkProgramOnly();
     if (only == ProgramOnlyCheck::OtherCopyRuns) {
-        qDebug() << "程序已运行";
-        RTMessageBox box(TOTAST_WARNING, QCoreApplication::translate("qMain", "程序已运行"));
+        // On the terminal too, whatever the build: a start from a script learns it without the box.
+        const QString text = QCoreApplication::translate("qMain", "程序已运行");
+        qWarning().noquote() << text;
+        RTMessageBox box(TOTAST_WARNING, text);
         box.exec();
         return 0;
     }

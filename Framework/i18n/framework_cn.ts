@@ -124,12 +124,20 @@
         <translation>无法写入数据文件夹：%1</translation>
     </message>
     <message>
-        <source>没有写入权限，或文件系统为只读。</source>
-        <translation>没有写入权限，或文件系统为只读。</translation>
+        <source>没有在其中创建文件的权限。</source>
+        <translation>没有在其中创建文件的权限。</translation>
     </message>
     <message>
-        <source>无法创建锁文件 velmora.lock，磁盘可能已满。</source>
-        <translation>无法创建锁文件 velmora.lock，磁盘可能已满。</translation>
+        <source>其所在的文件系统为只读。</source>
+        <translation>其所在的文件系统为只读。</translation>
+    </message>
+    <message>
+        <source>磁盘已满，无法创建锁文件 velmora.lock。</source>
+        <translation>磁盘已满，无法创建锁文件 velmora.lock。</translation>
+    </message>
+    <message>
+        <source>无法创建锁文件 velmora.lock。</source>
+        <translation>无法创建锁文件 velmora.lock。</translation>
     </message>
     <message>
         <source>其中的 velmora.lock 不是可读的锁文件。</source>

@@ -124,12 +124,20 @@
         <translation>The data folder cannot be written: %1</translation>
     </message>
     <message>
-        <source>没有写入权限，或文件系统为只读。</source>
-        <translation>No permission to write there, or the file system is read-only.</translation>
+        <source>没有在其中创建文件的权限。</source>
+        <translation>No permission to create files in it.</translation>
     </message>
     <message>
-        <source>无法创建锁文件 velmora.lock，磁盘可能已满。</source>
-        <translation>The lock file velmora.lock cannot be created; the disk may be full.</translation>
+        <source>其所在的文件系统为只读。</source>
+        <translation>Its file system is read-only.</translation>
+    </message>
+    <message>
+        <source>磁盘已满，无法创建锁文件 velmora.lock。</source>
+        <translation>The disk is full: the lock file velmora.lock cannot be created.</translation>
+    </message>
+    <message>
+        <source>无法创建锁文件 velmora.lock。</source>
+        <translation>The lock file velmora.lock cannot be created.</translation>
     </message>
     <message>
         <source>其中的 velmora.lock 不是可读的锁文件。</source>

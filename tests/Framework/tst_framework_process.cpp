@@ -1,6 +1,7 @@
 // The real program, started headless in temporary folders with the probe plug-ins.
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -9,7 +10,15 @@
 #include <QTest>
 
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <grp.h>
+#include <linux/fs.h>
 #include <memory>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +39,139 @@ QStringList uiLogLines(const QString& workDir)
         lines << line.section(QLatin1String("] "), 1);
     return lines;
 }
+
+constexpr uid_t kNobody = 65534;
+
+// The program's process. Root passes every permission check, so where a test needs a folder to
+// refuse the program as it refuses a user, root's child gives up root for nobody before it starts.
+class ProgramProcess : public QProcess
+{
+public:
+    void runAsUser() { m_dropRoot = ::geteuid() == 0; }
+    bool dropsRoot() const { return m_dropRoot; }
+
+protected:
+    void setupChildProcess() override
+    {
+        if (m_dropRoot && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(126);
+    }
+
+private:
+    bool m_dropRoot = false;
+};
+
+// Whether nobody, whom root's child becomes, reaches the folder (a TMPDIR of mode 0700 keeps it out).
+bool nobodyReaches(const QString& folder)
+{
+    if (::geteuid() != 0)
+        return true;
+    if (::setegid(kNobody) != 0 || ::seteuid(kNobody) != 0)
+        return false;
+    const bool reached = ::euidaccess(QFile::encodeName(folder).constData(), X_OK) == 0;
+    return ::seteuid(0) == 0 && ::setegid(0) == 0 && reached;
+}
+
+// A folder made to take no new file in one of the ways users meet, undone at the end of the scope.
+// applied() is false (whyNot() says why) where this machine or this user cannot set the way up.
+class RefusingFolder
+{
+public:
+    enum Way {
+        NoWritePermission,   // mode 0555 (root's child runs as nobody, see ProgramProcess)
+        Immutable,           // chattr +i: refuses root too
+        ReadOnlyFileSystem,  // a read-only bind mount of itself
+        Full,                // a small file system of its own, filled up
+    };
+
+    RefusingFolder(Way way, const QString& folder)
+        : m_way(way)
+        , m_path(QFile::encodeName(folder))
+    {
+        switch (way) {
+        case NoWritePermission:
+            m_applied = ::chmod(m_path.constData(), 0555) == 0;
+            break;
+        case Immutable:
+            m_applied = setFlags(FS_IMMUTABLE_FL);
+            break;
+        case ReadOnlyFileSystem:
+            m_applied = ::mount(m_path.constData(), m_path.constData(), nullptr, MS_BIND, nullptr) == 0;
+            m_error = errno;
+            if (m_applied && ::mount(nullptr, m_path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+                m_error = errno;
+                ::umount2(m_path.constData(), MNT_DETACH);
+                m_applied = false;
+            }
+            break;
+        case Full:
+            m_applied = ::mount("velmora-test", m_path.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0755") == 0;
+            m_error = errno;
+            if (m_applied && !fill()) {
+                m_error = errno;
+                ::umount2(m_path.constData(), MNT_DETACH);
+                m_applied = false;
+            }
+            break;
+        }
+        if (way == NoWritePermission || way == Immutable)
+            m_error = errno;
+    }
+    ~RefusingFolder()
+    {
+        if (!m_applied)
+            return;
+        switch (m_way) {
+        case NoWritePermission:
+            ::chmod(m_path.constData(), 0700);
+            break;
+        case Immutable:
+            setFlags(0);
+            break;
+        case ReadOnlyFileSystem:
+        case Full:
+            ::umount2(m_path.constData(), MNT_DETACH);
+            break;
+        }
+    }
+    RefusingFolder(const RefusingFolder&) = delete;
+    RefusingFolder& operator=(const RefusingFolder&) = delete;
+
+    bool applied() const { return m_applied; }
+    QByteArray whyNot() const { return "cannot set the folder up here: " + QByteArray(std::strerror(m_error)); }
+
+private:
+    bool setFlags(int flags)
+    {
+        const int fd = ::open(m_path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int current = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &current) == 0;
+        current = (current & ~FS_IMMUTABLE_FL) | flags;
+        ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &current) == 0;
+        ::close(fd);
+        return ok;
+    }
+    bool fill()
+    {
+        const QByteArray filler = m_path + "/filler";
+        const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return false;
+        const QByteArray block(4096, 'f');
+        while (::write(fd, block.constData(), size_t(block.size())) > 0) {
+        }
+        const bool full = errno == ENOSPC;
+        ::close(fd);
+        return full;
+    }
+
+    Way m_way;
+    QByteArray m_path;
+    bool m_applied = false;
+    int m_error = 0;
+};
 
 // One copy of the program in its own working folder. Copies that share a key folder see each other.
 class Program
@@ -79,11 +221,18 @@ public:
     }
     void signal(int number) { ::kill(static_cast<pid_t>(m_process.processId()), number); }
     bool finish() { return m_process.waitForFinished(60000); }
+    // As root, the program runs as nobody, in a working folder of nobody's.
+    bool runAsUser()
+    {
+        m_process.runAsUser();
+        return !m_process.dropsRoot() || ::chown(QFile::encodeName(m_work.path()).constData(), kNobody, kNobody) == 0;
+    }
+    bool dropsRoot() const { return m_process.dropsRoot(); }
 
 private:
     QTemporaryDir m_work;
     QTemporaryDir m_start;
-    QProcess m_process;
+    ProgramProcess m_process;
     QByteArray m_stderr;
 };
 
@@ -100,9 +249,12 @@ private slots:
     void oneCopyRuns();
     void staleSegmentIsRecovered();
     void oneCopyPerDataFolder();
-    void lockOfKilledCopyIsTakenOver();
+    void lockNobodyHoldsIsTakenOver_data();
+    void lockNobodyHoldsIsTakenOver();
     void lockThatCannotBeMadeIsNamed_data();
     void lockThatCannotBeMadeIsNamed();
+    void keyFolderThatTakesNoFile_data();
+    void keyFolderThatTakesNoFile();
     void worksInTheDataFolder_data();
     void worksInTheDataFolder();
     void debugLinesGoToTheLogFile_data();
@@ -258,51 +410,85 @@ void TestFrameworkProcess::oneCopyPerDataFolder()
     QCOMPARE(first.process().exitCode(), 0);
 }
 
-void TestFrameworkProcess::lockOfKilledCopyIsTakenOver()
+void TestFrameworkProcess::lockNobodyHoldsIsTakenOver_data()
 {
-    QTemporaryDir otherKeys;
-    Program killed(m_keys.path());
-    killed.start();
-    QTRY_VERIFY_WITH_TIMEOUT(killed.started(), 60000);
-    killed.process().kill();
-    QVERIFY(killed.finish());
-    QVERIFY(QFileInfo::exists(killed.work() + QStringLiteral("/velmora.lock")));
+    // What the left-over velmora.lock holds; a null array: the lock of a copy that was killed.
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("a killed copy's") << QByteArray();
+    QTest::newRow("empty, as a power cut leaves it") << QByteArray("");
+    QTest::newRow("not a lock") << QByteArray("\x00\x7fnot a lock\n", 14);
+    // A lock as QLockFile writes it, naming this test: a live process, but one that holds nothing.
+    QTemporaryDir scratch;
+    QLockFile named(scratch.filePath(QStringLiteral("named.lock")));
+    QVERIFY(named.tryLock(0));
+    QTest::newRow("names a live process") << readFile(scratch.filePath(QStringLiteral("named.lock"))).toUtf8();
+}
 
-    Program next(otherKeys.path(), { { "VELMORA_HOME", killed.work() } });
+void TestFrameworkProcess::lockNobodyHoldsIsTakenOver()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir data;
+    const QString lock = data.filePath(QStringLiteral("velmora.lock"));
+    const auto startsSeen = [&data] { return uiLogLines(data.path()).count(QStringLiteral("模块程序初始化结束")); };
+    if (content.isNull()) {
+        Program killed(m_keys.path(), { { "VELMORA_HOME", data.path() } });
+        killed.start();
+        QTRY_COMPARE_WITH_TIMEOUT(startsSeen(), 1, 60000);
+        killed.process().kill();
+        QVERIFY(killed.finish());
+        QVERIFY(QFileInfo::exists(lock));
+    } else {
+        QFile file(lock);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(content), qint64(content.size()));
+    }
+    const int startsBefore = startsSeen();
+
+    Program next(m_keys.path(), { { "VELMORA_HOME", data.path() } });
     next.start();
-    QTRY_VERIFY_WITH_TIMEOUT(uiLogLines(killed.work()).count(QStringLiteral("模块程序初始化结束")) == 2
-                                 || next.refused(), 60000);
-    QVERIFY(!next.refused());
+    QTRY_VERIFY_WITH_TIMEOUT(startsSeen() > startsBefore || next.refused() || next.process().state() == QProcess::NotRunning
+                                 || next.standardError().contains(QStringLiteral("the data folder cannot be written")),
+                             60000);
+    QVERIFY2(startsSeen() == startsBefore + 1, qPrintable(next.standardError()));
+    // The lock is the new copy's now, and goes with it.
+    QCOMPARE(readFile(lock).section(QLatin1Char('\n'), 0, 0), QString::number(next.process().processId()));
     next.signal(SIGTERM);
     QVERIFY(next.finish());
     QCOMPARE(next.process().exitCode(), 0);
+    QVERIFY(!QFileInfo::exists(lock));
 }
 
 void TestFrameworkProcess::lockThatCannotBeMadeIsNamed_data()
 {
-    // Folders where the lock fails for root too.
-    QTest::addColumn<QString>("folder");  // empty: a folder whose velmora.lock is itself a folder
+    // How the data folder refuses the lock; -1: its velmora.lock is itself a folder.
+    QTest::addColumn<int>("way");
     QTest::addColumn<bool>("english");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("velmora.lock is a folder") << QString() << false << QStringLiteral("其中的 velmora.lock 不是可读的锁文件。");
-    QTest::newRow("velmora.lock is a folder, English") << QString() << true
+    QTest::newRow("velmora.lock is a folder") << -1 << false << QStringLiteral("其中的 velmora.lock 不是可读的锁文件。");
+    QTest::newRow("velmora.lock is a folder, English") << -1 << true
                                                       << QStringLiteral("Its velmora.lock is not a readable lock file.");
-    QTest::newRow("the folder takes no new file") << QStringLiteral("/sys") << false
-                                                  << QStringLiteral("没有写入权限，或文件系统为只读。");
+    QTest::newRow("no write permission") << int(RefusingFolder::NoWritePermission) << false
+                                         << QStringLiteral("没有在其中创建文件的权限。");
+    QTest::newRow("no write permission, English") << int(RefusingFolder::NoWritePermission) << true
+                                                  << QStringLiteral("No permission to create files in it.");
+    QTest::newRow("immutable") << int(RefusingFolder::Immutable) << false << QStringLiteral("没有在其中创建文件的权限。");
+    QTest::newRow("read-only file system") << int(RefusingFolder::ReadOnlyFileSystem) << false
+                                           << QStringLiteral("其所在的文件系统为只读。");
+    QTest::newRow("read-only file system, English") << int(RefusingFolder::ReadOnlyFileSystem) << true
+                                                    << QStringLiteral("Its file system is read-only.");
+    QTest::newRow("full disk") << int(RefusingFolder::Full) << false
+                               << QStringLiteral("磁盘已满，无法创建锁文件 velmora.lock。");
 }
 
 void TestFrameworkProcess::lockThatCannotBeMadeIsNamed()
 {
-    QFETCH(QString, folder);
+    QFETCH(int, way);
     QFETCH(bool, english);
     QFETCH(QString, reason);
     QTemporaryDir data;
-    if (folder.isEmpty()) {
-        folder = data.path();
+    const QString folder = data.path();
+    if (way < 0)
         QVERIFY(QDir(folder).mkpath(QStringLiteral("velmora.lock")));
-    } else if (!QFileInfo(folder).isDir()) {
-        QSKIP("no such folder here");
-    }
     if (english) {
         QVERIFY(QDir(folder).mkpath(QStringLiteral("translations")));
         QFile settings(folder + QStringLiteral("/translations/serverAddress.ini"));
@@ -310,6 +496,17 @@ void TestFrameworkProcess::lockThatCannotBeMadeIsNamed()
         settings.write("[Language]\nlanguage=1\n");
     }
     Program program(m_keys.path(), { { "VELMORA_HOME", folder } });
+    std::unique_ptr<RefusingFolder> refusing;
+    if (way >= 0) {
+        refusing = std::make_unique<RefusingFolder>(RefusingFolder::Way(way), folder);
+        if (!refusing->applied())
+            QSKIP(refusing->whyNot().constData());
+        if (way == RefusingFolder::NoWritePermission) {
+            QVERIFY(program.runAsUser());
+            if (program.dropsRoot() && !nobodyReaches(folder))
+                QSKIP("nobody cannot reach the temporary folder");
+        }
+    }
     program.start();
     // Said with the folder and the reason, not as another copy, and the program waits in its box.
     QTRY_VERIFY_WITH_TIMEOUT(program.standardError().contains(reason), 60000);
@@ -319,7 +516,55 @@ void TestFrameworkProcess::lockThatCannotBeMadeIsNamed()
     program.signal(SIGTERM);
     QVERIFY(program.finish());
     QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
-    QVERIFY(program.process().exitCode() != 0);
+    QCOMPARE(program.process().exitCode(), 1);
+}
+
+void TestFrameworkProcess::keyFolderThatTakesNoFile_data()
+{
+    // How the temporary folder (TMPDIR) refuses the single-copy keys.
+    QTest::addColumn<int>("way");
+    QTest::newRow("no write permission") << int(RefusingFolder::NoWritePermission);
+    QTest::newRow("read-only file system") << int(RefusingFolder::ReadOnlyFileSystem);
+}
+
+// Without keys the copy starts, says so, and the data folder's lock alone keeps a second copy out.
+void TestFrameworkProcess::keyFolderThatTakesNoFile()
+{
+    QFETCH(int, way);
+    QTemporaryDir keys;
+    const QString keyFolder = QFileInfo(keys.path()).canonicalFilePath();
+    const RefusingFolder refusing(RefusingFolder::Way(way), keyFolder);
+    if (!refusing.applied())
+        QSKIP(refusing.whyNot().constData());
+    const bool asUser = way == RefusingFolder::NoWritePermission;
+    Program first(keyFolder);
+    if (asUser) {
+        QVERIFY(first.runAsUser());
+        if (first.dropsRoot() && !nobodyReaches(first.work()))
+            QSKIP("nobody cannot reach the temporary folder");
+    }
+    first.start();
+    QTRY_VERIFY_WITH_TIMEOUT(first.started() || first.process().state() == QProcess::NotRunning, 60000);
+    QVERIFY2(first.started(), qPrintable(first.standardError()));
+    QVERIFY2(first.standardError().contains(QStringLiteral("the single-copy keys cannot be made in the temporary folder ")
+                                            + keyFolder),
+             qPrintable(first.standardError()));
+    QVERIFY(!first.refused());
+
+    Program second(keyFolder, { { "VELMORA_HOME", first.work() } });
+    if (asUser)
+        QVERIFY(second.runAsUser());
+    second.start();
+    QTRY_VERIFY_WITH_TIMEOUT(second.refused(), 60000);
+    second.signal(SIGTERM);
+    QVERIFY(second.finish());
+    QCOMPARE(second.process().exitCode(), 0);
+
+    QCOMPARE(uiLogLines(first.work()), kStartLines);
+    QCOMPARE(first.process().state(), QProcess::Running);
+    first.signal(SIGTERM);
+    QVERIFY(first.finish());
+    QCOMPARE(first.process().exitCode(), 0);
 }
 
 void TestFrameworkProcess::worksInTheDataFolder_data()
