@@ -772,13 +772,19 @@ void TestWorkbookExporter::withoutDatabaseNothingIsAnswered()
 {
     QTemporaryDir dir;
     QList<bool> answers;
-    WorkbookExporter exporter(nullptr, [&answers](bool saved) { answers << saved; });
+    QList<QStringList> questions;
+    WorkbookExporter exporter(nullptr, [&answers](bool saved) { answers << saved; },
+                              [&questions](const QStringList& files) {
+                                  questions << files;
+                                  return true;
+                              });
     exporter.setDeviceType(QStringLiteral("LX-803"));
     exporter.exportKvr8870Records(dir.filePath("a.xlsx"));
     exporter.exportLx803Records(dir.filePath("b.xlsx"));
     exporter.exportKvr3380Records(dir.filePath("c.xlsx"));
     exporter.exportCalibration(WorkbookExporter::CalibrationFamily::Lx803, dir.filePath("d.xlsx"));
     QVERIFY(answers.isEmpty());
+    QVERIFY(questions.isEmpty());
     QVERIFY(QDir(dir.path()).isEmpty());
     // The dosimeter's records live in memory: it exports without a database.
     QList<packRecvAll*> none;
