@@ -385,7 +385,7 @@ bool XlsxDocument::saveInPlace(const QString& target) const
     // by a complete one.
     QTemporaryDir scratch(QDir(temporaryFolder()).filePath(QStringLiteral("velmora-save-XXXXXX")));
     if (!scratch.isValid())
-        return fail(SaveFailure::TempFolderFull, QStringLiteral("no temporary folder for the workbook: ") + scratch.errorString());
+        return fail(temporaryFolderFailure(), QStringLiteral("no temporary folder for the workbook: ") + scratch.errorString());
     const QString made = scratch.filePath(QStringLiteral("workbook.xlsx"));
     if (!writeFile(made)) {
         // The workbook is made in the temporary folder: its disk is the one that is full.
@@ -401,7 +401,7 @@ bool XlsxDocument::saveInPlace(const QString& target) const
     // The old workbook's copy goes beside the new one, under its own name.
     const QString copy = QDir(scratch.path()).filePath(QStringLiteral("previous"));
     if (!QDir().mkdir(copy))
-        return fail(SaveFailure::TempFolderFull, QStringLiteral("no room for the old workbook's copy in ") + scratch.path());
+        return fail(temporaryFolderFailure(), QStringLiteral("no folder for the old workbook's copy in ") + scratch.path());
     const QString copyPath = QDir(copy).filePath(QFileInfo(target).fileName());
 
     InPlaceOverwrite overwrite(m_inPlaceCalls);
@@ -508,6 +508,13 @@ bool XlsxDocument::writeFile(const QString& fileName) const
         return fail(SaveFailure::TempFolderFull,
                     QStringLiteral("workbook incomplete (temporary folder %1): %2").arg(temporaryFolder(), check.problem));
     return fail(SaveFailure::ReadBackFailed, QStringLiteral("workbook not read back whole: ") + check.problem);
+}
+
+XlsxDocument::SaveFailure XlsxDocument::temporaryFolderFailure()
+{
+    // Only a folder without a free byte is told as full; anything else is not a lack of space.
+    const QStorageInfo volume(temporaryFolder());
+    return volume.isValid() && volume.bytesAvailable() == 0 ? SaveFailure::TempFolderFull : SaveFailure::Other;
 }
 
 bool XlsxDocument::temporaryFolderIsShort() const

@@ -124,6 +124,8 @@ private:
     // Whether the temporary folder (its free space or the file size limit) lacks room for the
     // library's temporary file of the largest sheet.
     bool temporaryFolderIsShort() const;
+    // Why nothing could be made in the temporary folder.
+    static SaveFailure temporaryFolderFailure();
     bool fail(SaveFailure failure, const QString& error) const;
     bool failWithErrno(int error, const QString& folder) const;
 
