@@ -425,10 +425,9 @@ bool XlsxDocument::saveInPlace(const QString& target) const
     case InPlaceOverwrite::Step::CopyAside: {
         m_lastError = QStringLiteral("cannot keep the old workbook's copy in ") + scratch.path();
         // Out of room in the temporary folder, as for the new workbook made there.
-        const SaveFailure failure = failureOf(error, scratch.path());
-        if (failure == SaveFailure::DiskFull || error == EFBIG)
-            return fail(SaveFailure::TempFolderFull, m_lastError + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)));
-        break;
+        const bool noRoom = failureOf(error, scratch.path()) == SaveFailure::DiskFull || error == EFBIG;
+        return fail(noRoom ? SaveFailure::TempFolderFull : SaveFailure::Other,
+                    m_lastError + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)));
     }
     case InPlaceOverwrite::Step::Reserve:
         m_lastError = QStringLiteral("no room to write the workbook over the old one");

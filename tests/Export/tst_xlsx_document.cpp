@@ -586,9 +586,11 @@ InPlaceOverwrite::FileCalls failingCalls(const QString& call, int error, bool la
                 return -1;
             return ::pwrite(fd, data, size, offset);
         };
+    } else if (call == QLatin1String("copy")) {
+        // Fails through the file size limit, not through these calls.
     } else if (call == QLatin1String("ftruncate")) {
         calls.ftruncate = [fails](int fd, off_t size) { return fails() ? -1 : ::ftruncate(fd, size); };
-    } else {
+    } else if (call == QLatin1String("fsync")) {
         calls.fsync = [fails](int fd) { return fails() ? -1 : ::fsync(fd); };
     }
     return calls;
@@ -607,6 +609,8 @@ void TestXlsxDocument::failedInPlaceSaveKeepsTheOldWorkbook_data()
     QTest::newRow("flush fails") << "fsync" << EIO << false << int(Failure::Other);
     QTest::newRow("no space, and none to put the old bytes back") << "write" << ENOSPC << true
                                                                    << int(Failure::OldWorkbookDamaged);
+    // A file size limit above the new workbook and below the old one: its copy does not fit.
+    QTest::newRow("no room for the old workbook's copy") << "copy" << EFBIG << false << int(Failure::TempFolderFull);
 }
 
 void TestXlsxDocument::failedInPlaceSaveKeepsTheOldWorkbook()
@@ -623,18 +627,20 @@ void TestXlsxDocument::failedInPlaceSaveKeepsTheOldWorkbook()
     const LockedFolder folder(dir.filePath("locked"));
     const QString target = folder.filePath("book.xlsx");
     XlsxDocument old;
-    fillWithNoise(old, 2);
+    fillWithNoise(old, 12);
     QVERIFY(old.saveAs(target));
     QVERIFY(handToTheUser(target));
     const QByteArray before = contentOf(target);
+    QVERIFY(before.size() > 64 * 1024);
     QVERIFY(folder.lock());
     XlsxDocument document;
-    fillWithNoise(document, 3);
+    fillWithNoise(document, 1);
     document.setInPlaceCalls(failingCalls(call, error, lasting));
     bool saved = true;
     QString temporary;
     {
         const AsUnprivileged user(dir.path());
+        const FileSizeLimit limit(call == QLatin1String("copy") ? rlim_t(64 * 1024) : RLIM_INFINITY);
         temporary = user.temporaryFolder();
         saved = document.saveAs(target);
     }
@@ -642,6 +648,8 @@ void TestXlsxDocument::failedInPlaceSaveKeepsTheOldWorkbook()
     QVERIFY(!saved);
     QCOMPARE(int(document.lastFailure()), failure);
     QCOMPARE(filesIn(folder.path()), QStringList{ "book.xlsx" });
+    if (call == QLatin1String("copy"))
+        QVERIFY2(document.lastError().startsWith(QLatin1String("cannot keep the old workbook's copy")), qPrintable(document.lastError()));
     if (failure != int(Failure::OldWorkbookDamaged)) {
         QCOMPARE(contentOf(target), before);
         QCOMPARE(document.keptCopy(), QString());
