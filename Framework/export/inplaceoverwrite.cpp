@@ -12,8 +12,8 @@
 
 namespace {
 
-// Large files go in pieces, so a failure half-way is a failure of one piece.
-constexpr size_t kPiece = 1 << 20;
+// Large files go in blocks, so a failure half-way is a failure of one block.
+constexpr size_t kBlock = 1 << 20;
 
 // Reserves the space to write size bytes over the file from its start, leaving its content and
 // size as they are: 0, or the errno that says the bytes would not all fit.
@@ -97,8 +97,8 @@ InPlaceOverwrite::Outcome InPlaceOverwrite::keep(Step step, int error)
 int InPlaceOverwrite::writeWhole(int fd, const QByteArray& content) const
 {
     for (qint64 written = 0; written < content.size();) {
-        const size_t piece = size_t(qMin<qint64>(content.size() - written, qint64(kPiece)));
-        const ssize_t n = m_calls.pwrite(fd, content.constData() + written, piece, off_t(written));
+        const size_t block = size_t(qMin<qint64>(content.size() - written, qint64(kBlock)));
+        const ssize_t n = m_calls.pwrite(fd, content.constData() + written, block, off_t(written));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)

@@ -576,7 +576,7 @@ InPlaceOverwrite::FileCalls failingCalls(const QString& call, int error, bool la
     InPlaceOverwrite::FileCalls calls = InPlaceOverwrite::FileCalls::system();
     if (call == QLatin1String("write")) {
         calls.pwrite = [fails, failed](int fd, const void* data, size_t size, off_t offset) -> ssize_t {
-            // The first piece goes half-way out: the old workbook is damaged from here on.
+            // The first block goes half-way out: the old workbook is damaged from here on.
             if (!*failed && offset == 0 && size > 1) {
                 const ssize_t half = ::pwrite(fd, data, size / 2, offset);
                 if (half > 0 && fails())
