@@ -218,10 +218,8 @@ public:
     void stopReadFileFromKVR3380();
 
     // ===== Workbook export (winmain_export.cpp): thin entry points of the WorkbookExporter =====
-    // Each export that runs answers "finishExportData" once: a map {"saved": true, "files": [...]}
-    // naming the workbooks written, or {"saved": false, "reason": ..., "folder": ...} naming why
-    // (the folder for "tempFolderFull"); readers take a plain true as saved too;
-    // the database exports send nothing without a database.
+    // Each export that runs answers "finishExportData" once with WorkbookExporter::answerDetails;
+    // readers take a plain true as saved too; the database exports send nothing without a database.
     void KVR7730ExportDataToExcel(QString fileName);
     void KVR8870ExportDataToExcel(QString fileName);
     void KVR8870ExportCorrectToExcel(QString fileName);

@@ -2,36 +2,17 @@
 // WorkbookExporter, runs it, and keeps the names it offered to the column choice.
 #include "winmain.h"
 
+#include "export/replacequestion.h"
 #include "export/workbookexporter.h"
 
 #include <QAction>
 #include <QVariantMap>
 
-namespace {
-
-// The reason names the measurement page turns into the user's language.
-QString failureName(XlsxDocument::SaveFailure failure)
-{
-    switch (failure) {
-    case XlsxDocument::SaveFailure::FolderMissing: return QStringLiteral("folderMissing");
-    case XlsxDocument::SaveFailure::NoPermission: return QStringLiteral("noPermission");
-    case XlsxDocument::SaveFailure::DiskFull: return QStringLiteral("diskFull");
-    case XlsxDocument::SaveFailure::PathIsFolder: return QStringLiteral("pathIsFolder");
-    case XlsxDocument::SaveFailure::NoFileName: return QStringLiteral("noFileName");
-    case XlsxDocument::SaveFailure::NameTooLong: return QStringLiteral("nameTooLong");
-    case XlsxDocument::SaveFailure::TempFolderFull: return QStringLiteral("tempFolderFull");
-    case XlsxDocument::SaveFailure::None:
-    case XlsxDocument::SaveFailure::Other: break;
-    }
-    return QStringLiteral("other");
-}
-
-} // namespace
-
 WorkbookExporter& winMain::exporter()
 {
     if (!m_exporter)
-        m_exporter = std::make_shared<WorkbookExporter>(m_pDB, [this](bool saved) { dataExportSuccess(saved); });
+        m_exporter = std::make_shared<WorkbookExporter>(m_pDB, [this](bool saved) { dataExportSuccess(saved); },
+                                                        [this](const QStringList& files) { return ReplaceQuestion::ask(this, files); });
     m_exporter->setDeviceType(m_deviceType);
     m_exporter->setEnglish(m_isEnglish);
     // The Chinese action reads "Chinese" while the interface is English.
@@ -106,22 +87,8 @@ QList<int> winMain::getDeviceChannels()
 
 void winMain::dataExportSuccess(bool isSuccess)
 {
-    if (!m_exporter) {
-        sendMsgToPlugin(m_sendPlugin, QStringLiteral("finishExportData"), isSuccess);
-        return;
-    }
-    if (isSuccess) {
-        const QVariantMap saved{ { QStringLiteral("saved"), true },
-                                 { QStringLiteral("files"), m_exporter->savedFiles() } };
-        sendMsgToPlugin(m_sendPlugin, QStringLiteral("finishExportData"), saved);
-        return;
-    }
-    QVariantMap failure{ { QStringLiteral("saved"), false },
-                         { QStringLiteral("reason"), failureName(m_exporter->lastFailure()) } };
-    // The user is told which folder to clear.
-    if (m_exporter->lastFailure() == XlsxDocument::SaveFailure::TempFolderFull)
-        failure.insert(QStringLiteral("folder"), XlsxDocument::temporaryFolder());
-    sendMsgToPlugin(m_sendPlugin, QStringLiteral("finishExportData"), failure);
+    sendMsgToPlugin(m_sendPlugin, QStringLiteral("finishExportData"),
+                    m_exporter ? QVariant(m_exporter->answerDetails(isSuccess)) : QVariant(isSuccess));
 }
 
 void winMain::updateDataListChoiceResult()

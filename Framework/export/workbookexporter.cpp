@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -342,8 +343,8 @@ constexpr int kLayoutBatch = 2048;
 
 // ---- Frame ----------------------------------------------------------------------------------
 
-WorkbookExporter::WorkbookExporter(CDataBase* db, Answer answer)
-    : m_db(db), m_answer(std::move(answer)), m_choice(db)
+WorkbookExporter::WorkbookExporter(CDataBase* db, Answer answer, ReplaceQuestion mayReplace)
+    : m_db(db), m_answer(std::move(answer)), m_mayReplace(std::move(mayReplace)), m_choice(db)
 {
 }
 
@@ -394,15 +395,38 @@ QString WorkbookExporter::channelFileName(const QString& fileName, int channel)
     return fileName + suffix;
 }
 
-QString WorkbookExporter::fileForChannel(const QString& fileName, int channel, int channelCount) const
+QStringList WorkbookExporter::channelFiles(const QString& fileName, ChannelNames naming) const
 {
-    return channelCount > 1 ? channelFileName(fileName, channel) : fileName;
+    const QList<int> channelList = channels();
+    QStringList files;
+    for (int channel : channelList)
+        files << (naming == ChannelNames::Always || channelList.size() > 1 ? channelFileName(fileName, channel) : fileName);
+    return files;
 }
 
 void WorkbookExporter::startExport()
 {
     m_lastFailure = XlsxDocument::SaveFailure::None;
     m_savedFiles.clear();
+    m_failedFiles.clear();
+    m_keptCopy.clear();
+    m_replaceDeclined = false;
+}
+
+bool WorkbookExporter::mayWrite(const QStringList& files)
+{
+    QStringList existing;
+    for (const QString& file : files) {
+        const QFileInfo info(file);
+        // A folder is not replaced: its save fails naming it.
+        if (info.exists() && !info.isDir())
+            existing << file;
+    }
+    if (existing.isEmpty() || m_mayReplace(existing))
+        return true;
+    m_replaceDeclined = true;
+    m_answer(false);
+    return false;
 }
 
 bool WorkbookExporter::save(const XlsxDocument& document, const QString& fileName)
@@ -412,10 +436,62 @@ bool WorkbookExporter::save(const XlsxDocument& document, const QString& fileNam
         return true;
     }
     qDebug() << "workbook not saved:" << fileName << document.lastError();
-    // The first failure is the one reported; a later workbook of the same export may fail alike.
+    m_failedFiles << fileName;
+    if (document.lastFailure() == XlsxDocument::SaveFailure::OldWorkbookDamaged) {
+        // A damaged workbook outweighs any other failure: the user must hear where its copy is.
+        m_lastFailure = document.lastFailure();
+        m_keptCopy = document.keptCopy();
+    }
+    // Otherwise the first failure is the one reported; a later workbook may fail alike.
     if (m_lastFailure == XlsxDocument::SaveFailure::None)
         m_lastFailure = document.lastFailure();
     return false;
+}
+
+namespace {
+
+// The reason names the measurement page turns into the user's language.
+QString failureName(XlsxDocument::SaveFailure failure)
+{
+    switch (failure) {
+    case XlsxDocument::SaveFailure::FolderMissing: return QStringLiteral("folderMissing");
+    case XlsxDocument::SaveFailure::NoPermission: return QStringLiteral("noPermission");
+    case XlsxDocument::SaveFailure::DiskFull: return QStringLiteral("diskFull");
+    case XlsxDocument::SaveFailure::PathIsFolder: return QStringLiteral("pathIsFolder");
+    case XlsxDocument::SaveFailure::NoFileName: return QStringLiteral("noFileName");
+    case XlsxDocument::SaveFailure::NameTooLong: return QStringLiteral("nameTooLong");
+    case XlsxDocument::SaveFailure::TempFolderFull: return QStringLiteral("tempFolderFull");
+    case XlsxDocument::SaveFailure::ReadBackFailed: return QStringLiteral("readBackFailed");
+    case XlsxDocument::SaveFailure::OldWorkbookDamaged: return QStringLiteral("oldWorkbookDamaged");
+    case XlsxDocument::SaveFailure::None:
+    case XlsxDocument::SaveFailure::Other: break;
+    }
+    return QStringLiteral("other");
+}
+
+} // namespace
+
+QVariantMap WorkbookExporter::answerDetails(bool saved) const
+{
+    if (saved)
+        return { { QStringLiteral("saved"), true }, { QStringLiteral("files"), m_savedFiles } };
+    QVariantMap details{ { QStringLiteral("saved"), false } };
+    if (m_replaceDeclined) {
+        details.insert(QStringLiteral("reason"), QStringLiteral("notReplaced"));
+        return details;
+    }
+    details.insert(QStringLiteral("reason"), failureName(m_lastFailure));
+    // A two-channel export that saved one workbook names what is on disk and what is not.
+    if (!m_savedFiles.isEmpty()) {
+        details.insert(QStringLiteral("files"), m_savedFiles);
+        details.insert(QStringLiteral("failed"), m_failedFiles);
+    }
+    // The user is told which folder to clear, and where the old workbook's content is.
+    if (m_lastFailure == XlsxDocument::SaveFailure::TempFolderFull)
+        details.insert(QStringLiteral("folder"), XlsxDocument::temporaryFolder());
+    if (m_lastFailure == XlsxDocument::SaveFailure::OldWorkbookDamaged)
+        details.insert(QStringLiteral("copy"), m_keptCopy);
+    return details;
 }
 
 bool WorkbookExporter::writeMeasurementWorkbook(const QVector<SheetPlan>& plans, const QStringList& display,
@@ -466,7 +542,8 @@ bool WorkbookExporter::writeMeasurementWorkbook(const QVector<SheetPlan>& plans,
 void WorkbookExporter::exportKvr8870Records(const QString& fileName)
 {
     startExport();
-    if (!m_db)
+    const QStringList files = channelFiles(fileName, ChannelNames::WhenSeveral);
+    if (!m_db || !mayWrite(files))
         return;
     const QStringList display = displayFlags();
     DeviceManager* kinds = DeviceManager::GetInstance();
@@ -505,8 +582,8 @@ void WorkbookExporter::exportKvr8870Records(const QString& fileName)
     rules.sdZeroSkipsHour = false;
     const QList<int> channelList = channels();
     bool saved = true;
-    for (int channel : channelList)
-        saved = writeMeasurementWorkbook(plans, display, channel, rules, fileForChannel(fileName, channel, channelList.size())) && saved;
+    for (int i = 0; i < channelList.size(); ++i)
+        saved = writeMeasurementWorkbook(plans, display, channelList.at(i), rules, files.at(i)) && saved;
     m_answer(saved);
 }
 
@@ -634,7 +711,8 @@ void WorkbookExporter::writeFftSheet(XlsxDocument& document, bool& isFirstPage, 
 void WorkbookExporter::exportLx803Records(const QString& fileName)
 {
     startExport();
-    if (!m_db)
+    const QStringList files = channelFiles(fileName, ChannelNames::Always);
+    if (!m_db || !mayWrite(files))
         return;
     // This export always compares the column choices with its English column names; unlike the
     // instrument's own program it leaves the interface's English flag alone.
@@ -664,9 +742,10 @@ void WorkbookExporter::exportLx803Records(const QString& fileName)
     }
     ModelRules rules;
     rules.weightingEn = QStringLiteral("Weighting");
+    const QList<int> channelList = channels();
     bool saved = true;
-    for (int channel : channels())
-        saved = writeMeasurementWorkbook(plans, display, channel, rules, channelFileName(fileName, channel)) && saved;
+    for (int i = 0; i < channelList.size(); ++i)
+        saved = writeMeasurementWorkbook(plans, display, channelList.at(i), rules, files.at(i)) && saved;
     m_answer(saved);
 }
 
@@ -675,7 +754,8 @@ void WorkbookExporter::exportLx803Records(const QString& fileName)
 void WorkbookExporter::exportKvr3380Records(const QString& fileName)
 {
     startExport();
-    if (!m_db)
+    const QStringList files = channelFiles(fileName, ChannelNames::WhenSeveral);
+    if (!m_db || !mayWrite(files))
         return;
     const QStringList display = displayFlags();
     DeviceManager* kinds = DeviceManager::GetInstance();
@@ -746,8 +826,8 @@ void WorkbookExporter::exportKvr3380Records(const QString& fileName)
     rules.recordsInEnglish = true;
     const QList<int> channelList = channels();
     bool saved = true;
-    for (int channel : channelList)
-        saved = writeMeasurementWorkbook(plans, display, channel, rules, fileForChannel(fileName, channel, channelList.size())) && saved;
+    for (int i = 0; i < channelList.size(); ++i)
+        saved = writeMeasurementWorkbook(plans, display, channelList.at(i), rules, files.at(i)) && saved;
     m_answer(saved);
 }
 
@@ -793,6 +873,8 @@ void WorkbookExporter::sortKvr7730Records(QList<packRecvAll*>& records)
 void WorkbookExporter::exportKvr7730Records(const QString& fileName, QList<packRecvAll*>& records)
 {
     startExport();
+    if (!mayWrite({ fileName }))
+        return;
     QStringList headers;
     QStringList keys;
     const QVector<ExportColumn> columns = ExportColumns::kvr7730();
@@ -861,7 +943,7 @@ void WorkbookExporter::exportKvr7730Records(const QString& fileName, QList<packR
 void WorkbookExporter::exportCalibration(CalibrationFamily family, const QString& fileName)
 {
     startExport();
-    if (!m_db)
+    if (!m_db || !mayWrite({ fileName }))
         return;
     struct Column
     {

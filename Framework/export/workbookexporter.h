@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -18,6 +19,10 @@ struct packRecvAll;
 // the answer callback whether its workbooks were saved; an export that needs the database and has
 // none returns without an answer.
 //
+// Before an export writes anything it looks at every file it will write; when some are there
+// already it asks once, naming them, whether to replace them. Declined, it writes nothing and
+// answers not saved (replaceDeclined()).
+//
 // The owner keeps the state the exports read up to date: the chosen model (sheets and channels
 // follow it, not the model of the request), the English flag of the interface, and whether the
 // interface text currently is English (the KVR3380 group reads that instead of the flag).
@@ -25,8 +30,10 @@ class WorkbookExporter
 {
 public:
     using Answer = std::function<void(bool saved)>;
+    // Asked with the files an export would replace; true lets it replace them.
+    using ReplaceQuestion = std::function<bool(const QStringList& existing)>;
 
-    WorkbookExporter(CDataBase* db, Answer answer);
+    WorkbookExporter(CDataBase* db, Answer answer, ReplaceQuestion mayReplace);
 
     void setDeviceType(const QString& deviceType) { m_deviceType = deviceType; }
     void setEnglish(bool english) { m_isEnglish = english; }
@@ -41,6 +48,17 @@ public:
     XlsxDocument::SaveFailure lastFailure() const { return m_lastFailure; }
     // The workbooks the last export saved, in the order written (LX-803: "_1" then "_2").
     const QStringList& savedFiles() const { return m_savedFiles; }
+    // The workbooks the last export failed to save.
+    const QStringList& failedFiles() const { return m_failedFiles; }
+    // Whether the user declined to replace the last export's existing files.
+    bool replaceDeclined() const { return m_replaceDeclined; }
+    // The answer the page is told for the last export: {"saved": true, "files": [...]}, or
+    // {"saved": false, "reason": name of the failure} with, where they apply, "files" and "failed"
+    // (when some workbooks were saved and others not), "folder" (the temporary folder that is
+    // full) and "copy" (where the damaged old workbook's copy is). Reasons: "notReplaced",
+    // "folderMissing", "noPermission", "diskFull", "pathIsFolder", "noFileName", "nameTooLong",
+    // "tempFolderFull", "readBackFailed", "oldWorkbookDamaged", "other".
+    QVariantMap answerDetails(bool saved) const;
 
     void exportKvr8870Records(const QString& fileName);
     // Two workbooks, one per channel, named by channelFileName.
@@ -78,12 +96,16 @@ private:
                                   const ModelRules& rules, const QString& fileName);
     // Forgets the outcome of the export before.
     void startExport();
+    // Asks about the files that exist among those the export will write. False, with the answer
+    // given, when the user declined.
+    bool mayWrite(const QStringList& files);
+    // The files a measurement export writes, one per channel of the chosen model.
+    enum class ChannelNames { WhenSeveral, Always };
+    QStringList channelFiles(const QString& fileName, ChannelNames naming) const;
     // Saves document and keeps the reason of the export's first failure.
     bool save(const XlsxDocument& document, const QString& fileName);
     void writeFftSheet(class XlsxDocument& document, bool& isFirstPage, const SheetPlan& plan, int channel,
                        const ModelRules& rules) const;
-    // The files of a one-file export when the chosen model has more than one channel.
-    QString fileForChannel(const QString& fileName, int channel, int channelCount) const;
     // Offers a sheet's columns to the column choice: by their names in the interface language's
     // form (English names or Chinese keys) and by the record-table columns they show.
     enum class OfferedName { Name, ChineseKey };
@@ -91,6 +113,7 @@ private:
 
     CDataBase* m_db = nullptr;
     Answer m_answer;
+    ReplaceQuestion m_mayReplace;
     ColumnChoice m_choice;
     QString m_deviceType;
     bool m_isEnglish = false;
@@ -99,4 +122,7 @@ private:
     QStringList m_exportIdentities;
     XlsxDocument::SaveFailure m_lastFailure = XlsxDocument::SaveFailure::None;
     QStringList m_savedFiles;
+    QStringList m_failedFiles;
+    QString m_keptCopy;
+    bool m_replaceDeclined = false;
 };

@@ -272,31 +272,6 @@ int syncFile(const QString& fileName)
     return result;
 }
 
-// Reserves the space to write size bytes over the file from its start, leaving its content and
-// size as they are: 0, or the errno that says the bytes would not all fit.
-int reserveSpace(int fd, off_t size)
-{
-    struct rlimit limit {};
-    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && rlim_t(size) > limit.rlim_cur)
-        return EFBIG;
-    int result = 0;
-    do
-        result = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size);
-    while (result != 0 && errno == EINTR);
-    if (result == 0)
-        return 0;
-    if (errno != EOPNOTSUPP && errno != ENOSYS)
-        return errno;
-    // A file system without reservations: the free space must hold what the file does not.
-    struct stat file {};
-    struct statvfs volume {};
-    if (::fstat(fd, &file) != 0 || ::fstatvfs(fd, &volume) != 0)
-        return errno;
-    const qint64 held = qint64(file.st_blocks) * 512;
-    const qint64 free = qint64(volume.f_bavail) * qint64(volume.f_frsize);
-    return qint64(size) > held + free ? ENOSPC : 0;
-}
-
 bool isRefusedCreation(int error, const QString& folder)
 {
     // /proc and the like answer ENOENT for a file that cannot be made in a folder that exists.
@@ -354,6 +329,7 @@ bool XlsxDocument::saveAs(const QString& path) const
 {
     m_lastError.clear();
     m_lastFailure = SaveFailure::None;
+    m_keptCopy.clear();
     if (path.isEmpty())
         return fail(SaveFailure::NoFileName, QStringLiteral("no file name"));
     const QString target = followedPath(path);
@@ -407,9 +383,9 @@ bool XlsxDocument::saveInPlace(const QString& target) const
     const QString folder = QFileInfo(target).absolutePath();
     // The whole workbook is made first, so the existing file is touched only to be overwritten
     // by a complete one.
-    QTemporaryDir scratch;
+    QTemporaryDir scratch(QDir(temporaryFolder()).filePath(QStringLiteral("velmora-save-XXXXXX")));
     if (!scratch.isValid())
-        return fail(SaveFailure::Other, QStringLiteral("no temporary folder for the workbook"));
+        return fail(temporaryFolderFailure(), QStringLiteral("no temporary folder for the workbook: ") + scratch.errorString());
     const QString made = scratch.filePath(QStringLiteral("workbook.xlsx"));
     if (!writeFile(made)) {
         // The workbook is made in the temporary folder: its disk is the one that is full.
@@ -419,39 +395,50 @@ bool XlsxDocument::saveInPlace(const QString& target) const
     }
     QFile source(made);
     if (!source.open(QIODevice::ReadOnly))
-        return fail(SaveFailure::Other, source.errorString());
+        return fail(SaveFailure::ReadBackFailed, QStringLiteral("cannot read the workbook back: ") + source.errorString());
     const QByteArray bytes = source.readAll();
-    const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return failWithErrno(errno, folder);
-    // A write that stopped half-way would leave neither workbook: the old one is touched only
-    // once all of the new one is known to fit.
-    if (const int refused = reserveSpace(fd, off_t(bytes.size()))) {
-        ::close(fd);
+    source.close();
+    // The old workbook's copy goes beside the new one, under its own name.
+    const QString copy = QDir(scratch.path()).filePath(QStringLiteral("previous"));
+    if (!QDir().mkdir(copy))
+        return fail(temporaryFolderFailure(), QStringLiteral("no folder for the old workbook's copy in ") + scratch.path());
+    const QString copyPath = QDir(copy).filePath(QFileInfo(target).fileName());
+
+    InPlaceOverwrite overwrite(m_inPlaceCalls);
+    const InPlaceOverwrite::Outcome outcome = overwrite.replace(target, bytes, copyPath);
+    if (outcome == InPlaceOverwrite::Outcome::Replaced)
+        return true;
+    const int error = overwrite.error();
+    if (outcome == InPlaceOverwrite::Outcome::OldDamaged) {
+        // The copy is all that is left of the old workbook: it stays for the user.
+        scratch.setAutoRemove(false);
+        QFile::remove(made);
+        m_keptCopy = copyPath;
+        return fail(SaveFailure::OldWorkbookDamaged,
+                    QStringLiteral("writing over the old workbook failed (%1) and it could not be put back; its copy: %2")
+                        .arg(QString::fromLocal8Bit(std::strerror(error)), copyPath));
+    }
+    switch (overwrite.failedStep()) {
+    case InPlaceOverwrite::Step::ReadOld:
+        m_lastError = QStringLiteral("cannot read the old workbook to keep its copy");
+        break;
+    case InPlaceOverwrite::Step::CopyAside: {
+        m_lastError = QStringLiteral("cannot keep the old workbook's copy in ") + scratch.path();
+        // Out of room in the temporary folder, as for the new workbook made there.
+        const bool noRoom = failureOf(error, scratch.path()) == SaveFailure::DiskFull || error == EFBIG;
+        return fail(noRoom ? SaveFailure::TempFolderFull : SaveFailure::Other,
+                    m_lastError + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)));
+    }
+    case InPlaceOverwrite::Step::Reserve:
         m_lastError = QStringLiteral("no room to write the workbook over the old one");
-        return failWithErrno(refused, folder);
+        break;
+    case InPlaceOverwrite::Step::Write:
+        m_lastError = QStringLiteral("writing over the old workbook failed, the old one is back");
+        break;
+    default:
+        break;
     }
-    qint64 written = 0;
-    int error = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            error = errno;
-            break;
-        }
-        written += n;
-    }
-    if (!error && ::ftruncate(fd, off_t(bytes.size())) != 0)
-        error = errno;
-    if (!error && ::fsync(fd) != 0 && errno != EINVAL)
-        error = errno;
-    if (::close(fd) != 0 && !error)
-        error = errno;
-    if (error)
-        return failWithErrno(error, folder);
-    return true;
+    return failWithErrno(error, folder);
 }
 
 bool XlsxDocument::writeFile(const QString& fileName) const
@@ -511,9 +498,43 @@ bool XlsxDocument::writeFile(const QString& fileName) const
     }
     if (!ok)
         return failWithErrno(errno, folder);
-    const QString problem = XlsxPackageCheck::problem(fileName, cellsPerSheet);
-    if (!problem.isEmpty())
+    const XlsxPackageCheck::Result check = XlsxPackageCheck::check(fileName, cellsPerSheet);
+    if (check.isWhole())
+        return true;
+    // A package cut short comes from the library's temporary files when their folder had no room
+    // for a sheet; anything else (a package that cannot be read, a folder with room) says so.
+    if (check.verdict == XlsxPackageCheck::Verdict::Incomplete && temporaryFolderIsShort())
         return fail(SaveFailure::TempFolderFull,
-                    QStringLiteral("workbook incomplete (temporary folder %1): %2").arg(temporaryFolder(), problem));
-    return true;
+                    QStringLiteral("workbook incomplete (temporary folder %1): %2").arg(temporaryFolder(), check.problem));
+    return fail(SaveFailure::ReadBackFailed, QStringLiteral("workbook not read back whole: ") + check.problem);
+}
+
+XlsxDocument::SaveFailure XlsxDocument::temporaryFolderFailure()
+{
+    // Only a folder without a free byte is told as full; anything else is not a lack of space.
+    const QStorageInfo volume(temporaryFolder());
+    return volume.isValid() && volume.bytesAvailable() == 0 ? SaveFailure::TempFolderFull : SaveFailure::Other;
+}
+
+bool XlsxDocument::temporaryFolderIsShort() const
+{
+    // The library's temporary file of a sheet holds its XML: the texts and some markup a cell.
+    qint64 largest = 0;
+    for (const Sheet& sheet : m_sheets) {
+        qint64 bytes = 0;
+        for (const std::vector<std::string>& row : sheet.rows) {
+            bytes += 64;
+            for (const std::string& cell : row)
+                bytes += cell.empty() ? 0 : qint64(cell.size()) + 48;
+        }
+        largest = qMax(largest, bytes);
+    }
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && qint64(limit.rlim_cur) < largest)
+        return true;
+    struct statvfs volume {};
+    const QByteArray folder = QFile::encodeName(temporaryFolder());
+    if (::statvfs(folder.constData(), &volume) != 0)
+        return false;
+    return qint64(volume.f_bavail) * qint64(volume.f_frsize) < largest;
 }

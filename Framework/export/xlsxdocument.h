@@ -1,5 +1,7 @@
 #pragma once
 
+#include "inplaceoverwrite.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -62,17 +64,21 @@ public:
     CellRange dimension() const;
 
     // Why a save failed, in the terms a user can act on.
-    // TempFolderFull: the workbook library's temporary files came out cut (its folder is full or
-    // at a size limit), so the workbook could not be made whole.
+    // TempFolderFull: the temporary folder has no room for what the save keeps there (the workbook
+    // library's temporary files came out cut, or the workbook or the old one's copy did not fit).
+    // ReadBackFailed: the finished workbook did not read back whole for another reason.
+    // OldWorkbookDamaged: an in-place save failed and the old workbook could not be put back; its
+    // copy is at keptCopy(). After every other failure the destination is as it was.
     enum class SaveFailure { None, NoFileName, PathIsFolder, FolderMissing, NoPermission, DiskFull, NameTooLong,
-                             TempFolderFull, Other };
+                             TempFolderFull, ReadBackFailed, OldWorkbookDamaged, Other };
 
     // Writes the workbook to path. The file is written beside its destination and put in place
     // only when complete, so a failed save leaves an existing file as it was. A symbolic link at
     // path is followed and its target written. The file gets the mode a plain save gives it: a
     // new file 0666 less the umask, a replaced file its old mode (and group, where allowed).
-    // Where the folder cannot take a new file but the existing one may be written, the complete
-    // workbook is copied over it in place, and only once the space for all of it is reserved.
+    // Where the folder cannot take a new file but the existing one may be read and written, the
+    // complete workbook is copied over it in place (InPlaceOverwrite), the old one's content kept
+    // in the temporary folder until the new one is known to be on disk.
     // Nothing is put in place before the finished package has been read back whole
     // (XlsxPackageCheck). False on failure.
     bool saveAs(const QString& path) const;
@@ -81,6 +87,10 @@ public:
     // What the last saveAs reported when it failed.
     QString lastError() const { return m_lastError; }
     SaveFailure lastFailure() const { return m_lastFailure; }
+    // After OldWorkbookDamaged: the copy of the old workbook's content.
+    QString keptCopy() const { return m_keptCopy; }
+    // The calls an in-place save changes the file with (tests inject failures).
+    void setInPlaceCalls(const InPlaceOverwrite::FileCalls& calls) { m_inPlaceCalls = calls; }
     // The failure an errno of a file operation in folder stands for.
     static SaveFailure failureOf(int error, const QString& folder);
 
@@ -107,9 +117,15 @@ private:
     Sheet& current() { return m_sheets[m_current]; }
     const Sheet& current() const { return m_sheets[m_current]; }
     // Writes the workbook to fileName and reads it back. False with lastFailure() set: the
-    // failed write's reason, or TempFolderFull when the package came out incomplete.
+    // failed write's reason, TempFolderFull when the package came out incomplete while the
+    // temporary folder is short of room, ReadBackFailed otherwise.
     bool writeFile(const QString& fileName) const;
     bool saveInPlace(const QString& target) const;
+    // Whether the temporary folder (its free space or the file size limit) lacks room for the
+    // library's temporary file of the largest sheet.
+    bool temporaryFolderIsShort() const;
+    // Why nothing could be made in the temporary folder.
+    static SaveFailure temporaryFolderFailure();
     bool fail(SaveFailure failure, const QString& error) const;
     bool failWithErrno(int error, const QString& folder) const;
 
@@ -117,4 +133,6 @@ private:
     int m_current = 0;
     mutable QString m_lastError;
     mutable SaveFailure m_lastFailure = SaveFailure::None;
+    mutable QString m_keptCopy;
+    InPlaceOverwrite::FileCalls m_inPlaceCalls = InPlaceOverwrite::FileCalls::system();
 };

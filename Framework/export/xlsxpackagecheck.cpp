@@ -178,18 +178,11 @@ QString inflateEntry(const uchar* data, const Entry& part, XmlText* xml)
 
 } // namespace
 
-QString XlsxPackageCheck::problem(const QString& fileName, const QVector<qint64>& cellsPerSheet)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("cannot read the package back: ") + file.errorString();
-    const qint64 fileSize = file.size();
-    if (fileSize < kEndOfDirectorySize)
-        return QStringLiteral("no zip directory");
-    const uchar* bytes = file.map(0, fileSize);
-    if (!bytes)
-        return QStringLiteral("cannot read the package back: ") + file.errorString();
+namespace {
 
+// Empty when the mapped package is whole, otherwise what is wrong.
+QString packageProblem(const uchar* bytes, qint64 fileSize, const QVector<qint64>& cellsPerSheet)
+{
     // The directory's end record: the last 22 bytes, or earlier when a comment follows it.
     qint64 end = -1;
     for (qint64 at = fileSize - kEndOfDirectorySize; at >= 0 && at >= fileSize - kEndOfDirectorySize - 0xffff; --at) {
@@ -254,4 +247,21 @@ QString XlsxPackageCheck::problem(const QString& fileName, const QVector<qint64>
             return QStringLiteral("%1: %2 cells of %3").arg(part.name).arg(xml.cells()).arg(cellsPerSheet.at(sheet));
     }
     return QString();
+}
+
+} // namespace
+
+XlsxPackageCheck::Result XlsxPackageCheck::check(const QString& fileName, const QVector<qint64>& cellsPerSheet)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return { Verdict::Unreadable, QStringLiteral("cannot read the package back: ") + file.errorString() };
+    const qint64 fileSize = file.size();
+    if (fileSize < kEndOfDirectorySize)
+        return { Verdict::Incomplete, QStringLiteral("no zip directory") };
+    const uchar* bytes = file.map(0, fileSize);
+    if (!bytes)
+        return { Verdict::Unreadable, QStringLiteral("cannot read the package back: ") + file.errorString() };
+    const QString problem = packageProblem(bytes, fileSize, cellsPerSheet);
+    return { problem.isEmpty() ? Verdict::Whole : Verdict::Incomplete, problem };
 }

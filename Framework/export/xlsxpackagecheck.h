@@ -13,7 +13,16 @@
 class XlsxPackageCheck
 {
 public:
-    // cellsPerSheet: the cells written to sheet 1, 2, ... Empty when whole, otherwise what is
-    // wrong (for the log).
-    static QString problem(const QString& fileName, const QVector<qint64>& cellsPerSheet);
+    // Unreadable: the file could not be opened or read at all; Incomplete: it reads, but is not a
+    // whole package.
+    enum class Verdict { Whole, Unreadable, Incomplete };
+    struct Result
+    {
+        Verdict verdict = Verdict::Whole;
+        QString problem;  // what is wrong (for the log)
+        bool isWhole() const { return verdict == Verdict::Whole; }
+    };
+
+    // cellsPerSheet: the cells written to sheet 1, 2, ...
+    static Result check(const QString& fileName, const QVector<qint64>& cellsPerSheet);
 };

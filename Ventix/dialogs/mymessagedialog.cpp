@@ -1,6 +1,7 @@
 #include "mymessagedialog.h"
 
 #include "dialogframe.h"
+#include "noticelabel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -8,20 +9,24 @@
 #include <QPixmap>
 #include <QPushButton>
 
+namespace {
+
+constexpr QSize kSize(420, 210);
+
+} // namespace
+
 myMessageDialog::myMessageDialog(QWidget* parent)
     : BaseView(parent)
 {
-    m_titleBar = DialogFrame::frameDialog(this, QStringLiteral("myMessageDialog"), QSize(420, 210),
-                                          Qt::ApplicationModal);
+    m_titleBar = DialogFrame::frameDialog(this, QStringLiteral("myMessageDialog"), kSize, Qt::ApplicationModal);
 
     m_icon = new QLabel(this);
     m_icon->setObjectName(QStringLiteral("lab_icon"));
     m_icon->setFixedSize(48, 48);
     m_icon->setScaledContents(true);
 
-    m_text = new QLabel(this);
+    m_text = new NoticeLabel(this);
     m_text->setObjectName(QStringLiteral("lab_text"));
-    m_text->setWordWrap(true);
     m_text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     const DialogFrame::ConfirmCancel pair = DialogFrame::createConfirmCancel(this, DialogFrame::kButtonSize);
@@ -62,6 +67,19 @@ void myMessageDialog::setDialogStyle(int dialogStyle, int messageStyle, QString 
         icon = QStringLiteral(":/images/messagebox/answer.png");
     m_icon->setPixmap(QPixmap(icon));
     m_btnCancel->setVisible(dialogStyle == type_redIconTwoBtn);
+    growToText();
+}
+
+void myMessageDialog::growToText()
+{
+    // A text longer than the box's lines (full file names) makes the box taller, never cut.
+    setFixedSize(kSize);
+    ensurePolished();
+    m_text->ensurePolished();
+    layout()->activate();
+    const int extra = m_text->heightForWidth(m_text->width()) - m_text->height();
+    if (extra > 0)
+        setFixedSize(kSize.width(), kSize.height() + extra);
 }
 
 void myMessageDialog::updateLanguage()

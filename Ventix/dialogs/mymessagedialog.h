@@ -35,6 +35,8 @@ protected:
 
 private:
     void answer(bool confirmed);
+    // The fixed size, taller where the text needs it.
+    void growToText();
 
     DialogTitleBar* m_titleBar = nullptr;
     QLabel* m_icon = nullptr;

@@ -1,6 +1,7 @@
 #include "rtmessagebox.h"
 
 #include "iview.h"
+#include "noticelabel.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -77,9 +78,8 @@ RTMessageBox::RTMessageBox(int style, QString title, QString text, QString desc)
         ? QStringLiteral("QPushButton{background: transparent;border:none;}")
         : QStringLiteral("QPushButton{image:url(%1);background: transparent;border:none;}").arg(icon));
 
-    _lbContext = new QLabel(this);
+    _lbContext = new NoticeLabel(this);
     _lbContext->setObjectName(QStringLiteral("_lbContext"));
-    _lbContext->setWordWrap(true);
     _lbContext->setStyleSheet(QStringLiteral("font: 13px 微软雅黑;"));
     _lbContext->setText(text);
     if (info) {
@@ -90,10 +90,9 @@ RTMessageBox::RTMessageBox(int style, QString title, QString text, QString desc)
     }
 
     if (hasDesc) {
-        _lbDesc = new QLabel(this);
+        _lbDesc = new NoticeLabel(this);
         _lbDesc->setObjectName(QStringLiteral("_lbDesc"));
         _lbDesc->setGeometry(123, 66, 230, 50);
-        _lbDesc->setWordWrap(true);
         _lbDesc->setStyleSheet(QStringLiteral("font: 13px 微软雅黑; color: rgb(237,28,36);"));
         _lbDesc->setText(desc);
     }
@@ -122,7 +121,8 @@ RTMessageBox::RTMessageBox(int style, QString title, QString text, QString desc)
 
 void RTMessageBox::growToText(bool info)
 {
-    // A text longer than its two lines (a file's full name) makes the box taller, never cut.
+    // A text longer than its two lines (a file's full name) makes the box taller, never cut; a
+    // path breaks anywhere rather than run past the box's edge.
     const auto extraFor = [](QLabel* label) {
         if (!label)
             return 0;

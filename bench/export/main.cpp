@@ -229,7 +229,8 @@ int main(int argc, char* argv[])
     }
 
     bool answered = false;
-    WorkbookExporter exporter(&db, [&answered](bool saved) { answered = saved; });
+    // A fresh folder: nothing there to replace.
+    WorkbookExporter exporter(&db, [&answered](bool saved) { answered = saved; }, [](const QStringList&) { return true; });
     exporter.setDeviceType(QStringLiteral("KVR8870"));
     QElapsedTimer clock;
     clock.start();

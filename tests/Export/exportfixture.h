@@ -1,7 +1,7 @@
 #pragma once
 
 // A fresh database per test with helpers to store records, flags and column choices, and an
-// exporter whose answers are collected.
+// exporter whose answers and replace questions are collected.
 
 #include "export/workbookexporter.h"
 
@@ -24,7 +24,11 @@ public:
         ++number;
         qputenv("VELMORA_DB", QDir(m_dir.path()).filePath(QStringLiteral("velmora.db")).toUtf8());
         m_db = std::make_unique<CDataBase>(QStringLiteral("sqlConn_exportTest%1").arg(number));
-        exporter = std::make_unique<WorkbookExporter>(m_db.get(), [this](bool saved) { answers << saved; });
+        exporter = std::make_unique<WorkbookExporter>(m_db.get(), [this](bool saved) { answers << saved; },
+                                                      [this](const QStringList& files) {
+                                                          questions << files;
+                                                          return replace;
+                                                      });
     }
 
     QString path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
@@ -60,6 +64,9 @@ public:
 
     std::unique_ptr<WorkbookExporter> exporter;
     QList<bool> answers;
+    // The files each replace question named, and the user's answer to it.
+    QList<QStringList> questions;
+    bool replace = true;
 
 private:
     QTemporaryDir m_dir;

@@ -3,6 +3,13 @@
 #include "../Framework/connectionfixture.h"
 #include "workbookreader.h"
 
+#include "export/replacequestion.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
 using namespace connection_test;
 
 namespace {
@@ -23,6 +30,8 @@ private slots:
     void exportedRowsAreTheStoredRecords();
     void lx803ExportLeavesTheLanguageAlone();
     void languageSwitchRewritesStoredChoices();
+    void workbooksThereAreReplacedOnlyAfterOneQuestion_data();
+    void workbooksThereAreReplacedOnlyAfterOneQuestion();
 
 private:
     ProgramUnderTest m_program;
@@ -114,6 +123,47 @@ void TestExportDownload::languageSwitchRewritesStoredChoices()
     QSqlQuery rows = db.searchData(QStringLiteral("select count(*) from functionChoiseData"), {});
     QVERIFY(rows.next());
     QCOMPARE(rows.value(0).toInt(), 1);
+}
+
+void TestExportDownload::workbooksThereAreReplacedOnlyAfterOneQuestion_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("No writes nothing") << false;
+    QTest::newRow("Yes replaces it") << true;
+}
+
+void TestExportDownload::workbooksThereAreReplacedOnlyAfterOneQuestion()
+{
+    // The page asks to export to a workbook that is there already: the program asks once, in its
+    // interface language and Qt's words, before it writes anything; No is the default.
+    QFETCH(bool, replace);
+    const QString path = m_program.workPath(replace ? QStringLiteral("yes.xlsx") : QStringLiteral("no.xlsx"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old workbook");
+    old.close();
+    QString asked;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        answerer.stop();
+        asked = box->defaultButton() == box->button(QMessageBox::No) ? box->text() : QStringLiteral("Yes by default");
+        box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+    });
+    answerer.start(20);
+    const qint64 mark = m_program.mark();
+    // The dosimeter's export: the same workbook whichever model is chosen.
+    ProgramUnderTest::send(QStringLiteral("PluginMeasuer"), QStringLiteral("exportData"), QStringLiteral("KVR7730;") + path);
+    answerer.stop();
+    QCOMPARE(asked, ReplaceQuestion::text({ path }));
+    const QList<Message> answers = m_program.messagesSince(mark, QStringLiteral("finishExportData"));
+    QCOMPARE(answers.size(), 1);
+    QCOMPARE(answers.first().context, replace ? QStringLiteral("{\"files\":[\"%1\"],\"saved\":true}").arg(path)
+                                              : QStringLiteral("{\"reason\":\"notReplaced\",\"saved\":false}"));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll() == "old workbook", !replace);
 }
 
 QTEST_MAIN(TestExportDownload)

@@ -3,6 +3,7 @@
 #include "workbookreader.h"
 
 #include "export/columnchoice.h"
+#include "export/replacequestion.h"
 
 #include "packrecvall.h"
 
@@ -72,6 +73,10 @@ private slots:
     void withoutDatabaseNothingIsAnswered();
     void workbooksTakeTheNamesGiven_data();
     void workbooksTakeTheNamesGiven();
+    void replacingAsksOnceNamingEveryWorkbookThere_data();
+    void replacingAsksOnceNamingEveryWorkbookThere();
+    void replaceQuestionInQtsWords_data();
+    void replaceQuestionInQtsWords();
 };
 
 // ---- Column choices -------------------------------------------------------------------------
@@ -728,6 +733,11 @@ void TestWorkbookExporter::failuresAreAnsweredAsFailures()
     QCOMPARE(f.answers, QList<bool>{ false });
     QVERIFY(QFileInfo(f.path("out_1.xlsx")).isFile());
     QCOMPARE(int(f.exporter->lastFailure()), int(XlsxDocument::SaveFailure::PathIsFolder));
+    // The answer names the workbook on disk and the one that failed.
+    const QVariantMap partial{ { "saved", false }, { "reason", "pathIsFolder" },
+                               { "files", QStringList{ f.path("out_1.xlsx") } },
+                               { "failed", QStringList{ f.path("out_2.xlsx") } } };
+    QCOMPARE(f.exporter->answerDetails(false), partial);
 
     f.answers.clear();
     QList<packRecvAll*> none;
@@ -772,13 +782,19 @@ void TestWorkbookExporter::withoutDatabaseNothingIsAnswered()
 {
     QTemporaryDir dir;
     QList<bool> answers;
-    WorkbookExporter exporter(nullptr, [&answers](bool saved) { answers << saved; });
+    QList<QStringList> questions;
+    WorkbookExporter exporter(nullptr, [&answers](bool saved) { answers << saved; },
+                              [&questions](const QStringList& files) {
+                                  questions << files;
+                                  return true;
+                              });
     exporter.setDeviceType(QStringLiteral("LX-803"));
     exporter.exportKvr8870Records(dir.filePath("a.xlsx"));
     exporter.exportLx803Records(dir.filePath("b.xlsx"));
     exporter.exportKvr3380Records(dir.filePath("c.xlsx"));
     exporter.exportCalibration(WorkbookExporter::CalibrationFamily::Lx803, dir.filePath("d.xlsx"));
     QVERIFY(answers.isEmpty());
+    QVERIFY(questions.isEmpty());
     QVERIFY(QDir(dir.path()).isEmpty());
     // The dosimeter's records live in memory: it exports without a database.
     QList<packRecvAll*> none;
@@ -823,6 +839,112 @@ void TestWorkbookExporter::workbooksTakeTheNamesGiven()
     QStringList sorted = written;
     sorted.sort();
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), sorted);
+}
+
+void TestWorkbookExporter::replacingAsksOnceNamingEveryWorkbookThere_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("name");          // as the page passes it, ".xlsx" added
+    QTest::addColumn<QStringList>("there");     // workbooks there before the export
+    QTest::addColumn<bool>("replace");          // the user's answer
+    QTest::addColumn<QStringList>("asked");     // the files the one question names
+    QTest::addColumn<QStringList>("written");   // the files the export saved
+    QTest::newRow("nothing there: no question") << "KVR8870" << "zh48.xlsx" << QStringList{} << false
+                                                << QStringList{} << QStringList{ "zh48.xlsx" };
+    QTest::newRow("typed without the extension, No") << "KVR8870" << "zh48.xlsx" << QStringList{ "zh48.xlsx" } << false
+                                                     << QStringList{ "zh48.xlsx" } << QStringList{};
+    QTest::newRow("typed without the extension, Yes") << "KVR8870" << "zh48.xlsx" << QStringList{ "zh48.xlsx" } << true
+                                                      << QStringList{ "zh48.xlsx" } << QStringList{ "zh48.xlsx" };
+    QTest::newRow("quoted name, No") << "KVR7730" << "site \"B\".xlsx" << QStringList{ "site \"B\".xlsx" } << false
+                                     << QStringList{ "site \"B\".xlsx" } << QStringList{};
+    QTest::newRow("two-channel pair, No") << "LX-803" << "zh48.xlsx" << QStringList{ "zh48_1.xlsx", "zh48_2.xlsx" } << false
+                                          << QStringList{ "zh48_1.xlsx", "zh48_2.xlsx" } << QStringList{};
+    QTest::newRow("two-channel pair, Yes") << "LX-803" << "zh48.xlsx" << QStringList{ "zh48_1.xlsx", "zh48_2.xlsx" } << true
+                                           << QStringList{ "zh48_1.xlsx", "zh48_2.xlsx" }
+                                           << QStringList{ "zh48_1.xlsx", "zh48_2.xlsx" };
+    QTest::newRow("one of the pair there, No") << "LX-803" << "zh48.xlsx" << QStringList{ "zh48_2.xlsx" } << false
+                                               << QStringList{ "zh48_2.xlsx" } << QStringList{};
+    QTest::newRow("the name typed is not a file written") << "LX-803" << "zh48.xlsx" << QStringList{ "zh48.xlsx" } << false
+                                                          << QStringList{} << QStringList{ "zh48_1.xlsx", "zh48_2.xlsx" };
+}
+
+void TestWorkbookExporter::replacingAsksOnceNamingEveryWorkbookThere()
+{
+    // Before anything is written the export looks at every file it will write: one question
+    // names those there; No writes nothing, Yes replaces them.
+    QFETCH(QString, model);
+    QFETCH(QString, name);
+    QFETCH(QStringList, there);
+    QFETCH(bool, replace);
+    QFETCH(QStringList, asked);
+    QFETCH(QStringList, written);
+    ExportFixture f;
+    QVERIFY(QDir().mkpath(f.path("out")));
+    const QDir folder(f.path("out"));
+    for (const QString& file : there) {
+        QFile old(folder.filePath(file));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old workbook");
+    }
+    f.setFlags(model, { "measureSta" });
+    f.replace = replace;
+    QList<packRecvAll*> none;
+    if (model == QLatin1String("LX-803"))
+        f.exporter->exportLx803Records(folder.filePath(name));
+    else if (model == QLatin1String("KVR7730"))
+        f.exporter->exportKvr7730Records(folder.filePath(name), none);
+    else
+        f.exporter->exportKvr8870Records(folder.filePath(name));
+
+    QList<QStringList> questions;
+    if (!asked.isEmpty()) {
+        QStringList paths;
+        for (const QString& file : asked)
+            paths << folder.filePath(file);
+        questions << paths;
+    }
+    QCOMPARE(f.questions, questions);
+    QCOMPARE(f.answers, QList<bool>{ !written.isEmpty() });
+    QStringList writtenPaths;
+    for (const QString& file : written)
+        writtenPaths << folder.filePath(file);
+    QCOMPARE(f.exporter->savedFiles(), writtenPaths);
+    for (const QString& file : there) {
+        QFile old(folder.filePath(file));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll() == "old workbook", !written.contains(file));
+    }
+    QStringList onDisk = there + written;
+    onDisk.removeDuplicates();
+    onDisk.sort();
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name), onDisk);
+    if (written.isEmpty())
+        QCOMPARE(f.exporter->answerDetails(false), (QVariantMap{ { "saved", false }, { "reason", "notReplaced" } }));
+}
+
+void TestWorkbookExporter::replaceQuestionInQtsWords_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one file") << false << QStringList{ "/x/zh48.xlsx" } << "/x/zh48.xlsx 已存在。\n您想要替换它吗？";
+    QTest::newRow("a pair") << false << QStringList{ "/x/a_1.xlsx", "/x/a_2.xlsx" }
+                            << "/x/a_1.xlsx\n/x/a_2.xlsx 已存在。\n您想要替换它们吗？";
+    QTest::newRow("one file, English") << true << QStringList{ "/x/zh48.xlsx" }
+                                       << "/x/zh48.xlsx already exists.\nDo you want to replace it?";
+    QTest::newRow("a pair, English") << true << QStringList{ "/x/a_1.xlsx", "/x/a_2.xlsx" }
+                                     << "/x/a_1.xlsx\n/x/a_2.xlsx already exist.\nDo you want to replace them?";
+}
+
+void TestWorkbookExporter::replaceQuestionInQtsWords()
+{
+    QFETCH(bool, english);
+    QFETCH(QStringList, files);
+    QFETCH(QString, text);
+    const Catalogue catalogue(english);
+    QVERIFY(catalogue.loaded());
+    QCOMPARE(ReplaceQuestion::text(files), text);
+    QCOMPARE(ReplaceQuestion::title(), english ? QStringLiteral("Export Excel") : QStringLiteral("导出excel"));
 }
 
 QTEST_MAIN(TestWorkbookExporter)

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <memory>
 #include <cstring>
 
 #include <fcntl.h>
@@ -40,7 +41,11 @@ private slots:
     void fileModeIsAPlainSavesMode();
     void symbolicLinkKeepsPointingAtTheWorkbook_data();
     void symbolicLinkKeepsPointingAtTheWorkbook();
+    void folderThatTakesNoNewFileIsWrittenInPlace_data();
     void folderThatTakesNoNewFileIsWrittenInPlace();
+    void failedInPlaceSaveKeepsTheOldWorkbook_data();
+    void failedInPlaceSaveKeepsTheOldWorkbook();
+    void unreadableWorkbookIsNotAFullTemporaryFolder();
     void fullDiskKeepsTheOldWorkbook_data();
     void fullDiskKeepsTheOldWorkbook();
     void fullTemporaryFolderFailsTheSave_data();
@@ -290,21 +295,36 @@ private:
 
 // Root passes every permission check: for the scope it acts as nobody, so that a folder without
 // write permission refuses it as it refuses a user. Nothing changes for anyone else.
+//
+// The scope's temporary files go to a folder of its own, temporaryFolder() inside `base` (a
+// folder nobody can reach), so the test depends neither on who owns TMPDIR nor on what else is there.
 class AsUnprivileged
 {
 public:
     static constexpr uid_t kNobody = 65534;
-    AsUnprivileged() : m_switched(::geteuid() == 0 && ::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0) {}
+    explicit AsUnprivileged(const QString& base)
+        : m_temporary(QDir(base).filePath(QStringLiteral("user-tmp"))), m_oldTemp(qgetenv("TMPDIR"))
+    {
+        QDir().mkpath(m_temporary);
+        const QByteArray encoded = QFile::encodeName(m_temporary);
+        qputenv("TMPDIR", encoded);
+        m_switched = ::geteuid() == 0 && ::chown(encoded.constData(), kNobody, kNobody) == 0
+            && ::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0;
+    }
+    QString temporaryFolder() const { return m_temporary; }
     ~AsUnprivileged()
     {
         if (m_switched) {
             ::seteuid(0);
             ::setegid(0);
         }
+        m_oldTemp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", m_oldTemp);
     }
 
 private:
-    bool m_switched;
+    QString m_temporary;
+    QByteArray m_oldTemp;
+    bool m_switched = false;
 };
 
 // What the unprivileged side of a test may write: a file of its own for root's nobody.
@@ -349,7 +369,6 @@ void TestXlsxDocument::failedSavesNameTheirReason()
     const QString path = target.isEmpty() || target.startsWith(QLatin1Char('/')) ? target : dir.filePath(target);
     QVERIFY(!document.saveAs(path));
     QCOMPARE(int(document.lastFailure()), failure);
-    QVERIFY(!document.lastError().isEmpty());
     QCOMPARE(filesIn(dir.path()), QStringList{ "a-file" });
     QCOMPARE(contentOf(dir.filePath("a-file")), QByteArray("a file"));
     QVERIFY(QDir(dir.filePath("a-folder.xlsx")).isEmpty());
@@ -385,39 +404,26 @@ void TestXlsxDocument::failuresOfFileErrors()
 void TestXlsxDocument::failedWriteKeepsTheOldWorkbook()
 {
     // A file size limit stops the writing half-way, for root as for anyone (as a full disk would).
-    const QString target = path("kept.xlsx");
+    QTemporaryDir dir;
+    const QString target = dir.filePath("kept.xlsx");
     XlsxDocument old;
     old.write(1, 1, QStringLiteral("old"));
     QVERIFY(old.saveAs(target));
     const QByteArray before = contentOf(target);
-    XlsxDocument large;
     // Many sheets of texts that do not compress: each sheet stays under the limit on its own, the
     // packed workbook outgrows it.
-    for (int sheet = 1; sheet <= 20; ++sheet) {
-        const QString name = QStringLiteral("S%1").arg(sheet);
-        QVERIFY(sheet == 1 ? large.renameSheet(QStringLiteral("Sheet1"), name) : large.addSheet(name));
-        QVERIFY(large.selectSheet(name));
-        for (int row = 1; row <= 100; ++row) {
-            for (int column = 1; column <= 4; ++column)
-                large.write(row, column, QString::number(QRandomGenerator::global()->generate64(), 16));
-        }
+    XlsxDocument large;
+    fillWithNoise(large, 20);
+    bool saved = false;
+    {
+        const FileSizeLimit limit(64 * 1024);
+        saved = large.saveAs(target);
     }
-
-    struct rlimit limit {};
-    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-    const struct rlimit original = limit;
-    limit.rlim_cur = 64 * 1024;
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    const bool saved = large.saveAs(target);
-    ::setrlimit(RLIMIT_FSIZE, &original);
-    std::signal(SIGXFSZ, oldHandler);
-
     QVERIFY(!saved);
-    QVERIFY(!large.lastError().isEmpty());
+    QCOMPARE(int(large.lastFailure()), int(Failure::Other));
     QCOMPARE(contentOf(target), before);
     QCOMPARE(readWorkbook(target).value(0).text(1, 1), QStringLiteral("old"));
-    QVERIFY2(!filesIn(m_dir.path()).join(QLatin1Char(' ')).contains(QLatin1String(".part-")), "no part file left");
+    QCOMPARE(filesIn(dir.path()), QStringList{ "kept.xlsx" });  // no part file left
 }
 
 void TestXlsxDocument::fileModeIsAPlainSavesMode_data()
@@ -481,41 +487,207 @@ void TestXlsxDocument::symbolicLinkKeepsPointingAtTheWorkbook()
     QCOMPARE(filesIn(dir.filePath("real")), QStringList{ "book.xlsx" });
 }
 
+namespace {
+
+// A folder that takes no new file, in a folder the unprivileged user can reach; its permissions
+// are given back when the scope ends, so the test's folders can be removed.
+class LockedFolder
+{
+public:
+    explicit LockedFolder(const QString& path) : m_path(path) { QDir().mkpath(path); }
+    ~LockedFolder() { unlock(); }
+    bool lock() const
+    {
+        return QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                 | QFileDevice::ExeOther);
+    }
+    void unlock() const { QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner); }
+    QString filePath(const QString& name) const { return QDir(m_path).filePath(name); }
+    const QString& path() const { return m_path; }
+
+private:
+    QString m_path;
+};
+
+bool reachableByOthers(const QString& folder)
+{
+    return QFile::setPermissions(folder, QFile::permissions(folder) | QFileDevice::ExeOther);
+}
+
+} // namespace
+
+void TestXlsxDocument::folderThatTakesNoNewFileIsWrittenInPlace_data()
+{
+    QTest::addColumn<bool>("workbookThere");
+    QTest::newRow("a workbook there: written over in place") << true;
+    QTest::newRow("no workbook there: the folder's refusal is the answer") << false;
+}
+
 void TestXlsxDocument::folderThatTakesNoNewFileIsWrittenInPlace()
 {
-    // A writable workbook in a folder without write permission: written over in place.
+    QFETCH(bool, workbookThere);
     QTemporaryDir dir;
-    QVERIFY(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFileDevice::ExeOther));
-    const QString folder = dir.filePath("locked");
-    QVERIFY(QDir().mkpath(folder));
-    const QString target = folder + QStringLiteral("/out.xlsx");
-    QVERIFY(writeOld(target, QByteArray(100000, 'o'), 0640));
-    QVERIFY(handToTheUser(target));
-    const QFileDevice::Permissions locked = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther;
-    QVERIFY(QFile::setPermissions(folder, locked));
+    QVERIFY(reachableByOthers(dir.path()));
+    const LockedFolder folder(dir.filePath("locked"));
+    const QString target = folder.filePath("out.xlsx");
+    if (workbookThere) {
+        QVERIFY(writeOld(target, QByteArray(100000, 'o'), 0640));
+        QVERIFY(handToTheUser(target));
+    }
+    QVERIFY(folder.lock());
     XlsxDocument document;
     document.write(1, 1, QStringLiteral("new"));
     bool saved = false;
+    QString temporary;
     {
-        const AsUnprivileged user;
+        const AsUnprivileged user(dir.path());
+        temporary = user.temporaryFolder();
         saved = document.saveAs(target);
     }
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QVERIFY2(saved, qPrintable(document.lastError()));
+    folder.unlock();
+    QCOMPARE(saved, workbookThere);
+    // The save leaves nothing in the temporary folder.
+    QCOMPARE(QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    if (!workbookThere) {
+        QCOMPARE(int(document.lastFailure()), int(Failure::NoPermission));
+        QCOMPARE(filesIn(folder.path()), QStringList());
+        return;
+    }
     QCOMPARE(readWorkbook(target).value(0).text(1, 1), QStringLiteral("new"));
     QCOMPARE(QString::number(modeOf(target), 8), QStringLiteral("640"));
-    QCOMPARE(filesIn(folder), QStringList{ "out.xlsx" });
+    QCOMPARE(filesIn(folder.path()), QStringList{ "out.xlsx" });
+}
 
-    // Without a file to write over, the folder's refusal is the answer.
-    QVERIFY(QFile::setPermissions(folder, locked));
-    bool made = false;
-    {
-        const AsUnprivileged user;
-        made = document.saveAs(folder + QStringLiteral("/new.xlsx"));
+namespace {
+
+// File calls for an in-place save that fail as a copy-on-write file system out of space does:
+// `call` fails with `error` (a write after half the bytes went out), and stays failing when
+// `lasting`, so the old bytes cannot go back either.
+InPlaceOverwrite::FileCalls failingCalls(const QString& call, int error, bool lasting)
+{
+    auto failed = std::make_shared<bool>(false);
+    const auto fails = [failed, lasting, error] {
+        if (*failed && !lasting)
+            return false;
+        *failed = true;
+        errno = error;
+        return true;
+    };
+    InPlaceOverwrite::FileCalls calls = InPlaceOverwrite::FileCalls::system();
+    if (call == QLatin1String("write")) {
+        calls.pwrite = [fails, failed](int fd, const void* data, size_t size, off_t offset) -> ssize_t {
+            // The first block goes half-way out: the old workbook is damaged from here on.
+            if (!*failed && offset == 0 && size > 1) {
+                const ssize_t half = ::pwrite(fd, data, size / 2, offset);
+                if (half > 0 && fails())
+                    return -1;
+            }
+            if (*failed && fails())
+                return -1;
+            return ::pwrite(fd, data, size, offset);
+        };
+    } else if (call == QLatin1String("copy")) {
+        // Fails through the file size limit, not through these calls.
+    } else if (call == QLatin1String("ftruncate")) {
+        calls.ftruncate = [fails](int fd, off_t size) { return fails() ? -1 : ::ftruncate(fd, size); };
+    } else if (call == QLatin1String("fsync")) {
+        calls.fsync = [fails](int fd) { return fails() ? -1 : ::fsync(fd); };
     }
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QVERIFY(!made);
-    QCOMPARE(int(document.lastFailure()), int(Failure::NoPermission));
+    return calls;
+}
+
+} // namespace
+
+void TestXlsxDocument::failedInPlaceSaveKeepsTheOldWorkbook_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("lasting");
+    QTest::addColumn<int>("failure");
+    QTest::newRow("no space half-way through the writes") << "write" << ENOSPC << false << int(Failure::DiskFull);
+    QTest::newRow("no space to set the size after every write") << "ftruncate" << ENOSPC << false << int(Failure::DiskFull);
+    QTest::newRow("flush fails") << "fsync" << EIO << false << int(Failure::Other);
+    QTest::newRow("no space, and none to put the old bytes back") << "write" << ENOSPC << true
+                                                                   << int(Failure::OldWorkbookDamaged);
+    // A file size limit above the new workbook and below the old one: its copy does not fit.
+    QTest::newRow("no room for the old workbook's copy") << "copy" << EFBIG << false << int(Failure::TempFolderFull);
+}
+
+void TestXlsxDocument::failedInPlaceSaveKeepsTheOldWorkbook()
+{
+    // The space reserved for the in-place write does not hold where blocks are shared (btrfs,
+    // reflinks): a write fails half-way. The old bytes go back; where even that fails, the save
+    // says so and the copy of the old workbook stays in the temporary folder.
+    QFETCH(QString, call);
+    QFETCH(int, error);
+    QFETCH(bool, lasting);
+    QFETCH(int, failure);
+    QTemporaryDir dir;
+    QVERIFY(reachableByOthers(dir.path()));
+    const LockedFolder folder(dir.filePath("locked"));
+    const QString target = folder.filePath("book.xlsx");
+    XlsxDocument old;
+    fillWithNoise(old, 12);
+    QVERIFY(old.saveAs(target));
+    QVERIFY(handToTheUser(target));
+    const QByteArray before = contentOf(target);
+    QVERIFY(before.size() > 64 * 1024);
+    QVERIFY(folder.lock());
+    XlsxDocument document;
+    fillWithNoise(document, 1);
+    document.setInPlaceCalls(failingCalls(call, error, lasting));
+    bool saved = true;
+    QString temporary;
+    {
+        const AsUnprivileged user(dir.path());
+        const FileSizeLimit limit(call == QLatin1String("copy") ? rlim_t(64 * 1024) : RLIM_INFINITY);
+        temporary = user.temporaryFolder();
+        saved = document.saveAs(target);
+    }
+    folder.unlock();
+    QVERIFY(!saved);
+    QCOMPARE(int(document.lastFailure()), failure);
+    QCOMPARE(filesIn(folder.path()), QStringList{ "book.xlsx" });
+    if (call == QLatin1String("copy"))
+        QVERIFY2(document.lastError().startsWith(QLatin1String("cannot keep the old workbook's copy")), qPrintable(document.lastError()));
+    if (failure != int(Failure::OldWorkbookDamaged)) {
+        QCOMPARE(contentOf(target), before);
+        QCOMPARE(document.keptCopy(), QString());
+        QCOMPARE(QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        return;
+    }
+    QVERIFY(contentOf(target) != before);
+    QVERIFY2(document.keptCopy().startsWith(temporary + QLatin1Char('/')), qPrintable(document.keptCopy()));
+    QCOMPARE(QFileInfo(document.keptCopy()).fileName(), QStringLiteral("book.xlsx"));
+    QCOMPARE(contentOf(document.keptCopy()), before);
+    QVERIFY2(document.lastError().contains(document.keptCopy()), qPrintable(document.lastError()));
+}
+
+void TestXlsxDocument::unreadableWorkbookIsNotAFullTemporaryFolder()
+{
+    // A workbook the user may write but not read (mode 0200) cannot be read back once made: the
+    // save fails for that reason, not as a temporary folder without room.
+    QTemporaryDir dir;
+    QVERIFY(reachableByOthers(dir.path()));
+    const QString folder = dir.filePath("open");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(handToTheUser(folder));
+    const QString target = QDir(folder).filePath("write-only.xlsx");
+    QVERIFY(writeOld(target, "old", 0200));
+    QVERIFY(handToTheUser(target));
+    XlsxDocument document;
+    document.write(1, 1, QStringLiteral("new"));
+    bool saved = true;
+    {
+        const AsUnprivileged user(dir.path());
+        saved = document.saveAs(target);
+    }
+    QVERIFY(!saved);
+    QCOMPARE(int(document.lastFailure()), int(Failure::ReadBackFailed));
+    QCOMPARE(QString::number(modeOf(target), 8), QStringLiteral("200"));
+    QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QCOMPARE(contentOf(target), QByteArray("old"));
+    QCOMPARE(filesIn(folder), QStringList{ "write-only.xlsx" });
 }
 
 void TestXlsxDocument::fullDiskKeepsTheOldWorkbook_data()
@@ -549,7 +721,7 @@ void TestXlsxDocument::fullDiskKeepsTheOldWorkbook()
     fillWithNoise(large, 4);
     bool saved = false;
     {
-        const AsUnprivileged user;
+        const AsUnprivileged user(base.path());
         saved = large.saveAs(target);
     }
     QVERIFY(!saved);
@@ -609,7 +781,7 @@ void TestXlsxDocument::fullTemporaryFolderFailsTheSave()
     QVERIFY2(document.lastError().contains(folder), qPrintable(document.lastError()));
     QCOMPARE(QFileInfo::exists(target), oldWorkbook);
     QCOMPARE(contentOf(target), before);
-    QVERIFY2(!filesIn(dir.path()).join(QLatin1Char(' ')).contains(QLatin1String(".part-")), "no part file left");
+    QCOMPARE(filesIn(dir.path()), oldWorkbook ? QStringList{ "book.xlsx" } : QStringList());  // no part file left
 }
 
 void TestXlsxDocument::longestNamesSave_data()

@@ -4,11 +4,15 @@
 #include "mymessagedialog.h"
 #include "myprogressbox.h"
 #include "myrecordingfileprocessdialog.h"
+#include "noticelabel.h"
+#include "rtmessagebox.h"
+#include "iview.h"
 #include "pagewidget.h"
 #include "maskedmainwindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -47,6 +51,8 @@ class TestDialogs : public QObject
 
 private slots:
     void messageDialogShowsWithoutWaiting();
+    void noticesShowLongPathsWhole_data();
+    void noticesShowLongPathsWhole();
     void messageDialogLook_data();
     void messageDialogLook();
     void messageDialogAnswer_data();
@@ -529,6 +535,50 @@ void TestDialogs::progressTextInTheInterfaceLanguage()
     QCoreApplication::removeTranslator(&translation);
     QCoreApplication::sendPostedEvents();
     QCOMPARE(info->text(), text);
+}
+
+void TestDialogs::noticesShowLongPathsWhole_data()
+{
+    QTest::addColumn<bool>("pageBox");  // the pages' box, else the start's modal box
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("shortHeight");  // the box's height for a short text
+    QTest::newRow("page notice") << true << 420 << 210;
+    QTest::newRow("start notice") << false << 360 << 167;
+}
+
+void TestDialogs::noticesShowLongPathsWhole()
+{
+    // A folder of about 70 characters and a file name of 255 bytes: every character shows,
+    // the box keeps its width and grows in height.
+    QFETCH(bool, pageBox);
+    QFETCH(int, width);
+    QFETCH(int, shortHeight);
+    const QString folder = QStringLiteral("/home/engineer/measurements/site-survey-2026/north-gate/exports/day1");
+    const QString name = QString(250, QLatin1Char('n')) + QStringLiteral(".xlsx");
+    const QString text = QStringLiteral("数据导出成功！\r\n") + folder + QLatin1Char('/') + name;
+    QWidget page;
+    std::unique_ptr<QWidget> box;
+    if (pageBox) {
+        auto* dialog = new myMessageDialog(&page);
+        dialog->setDialogStyle(type_blueIconOneBtn, type_other, QStringLiteral("操作提示"), text);
+        box.reset(dialog);
+    } else {
+        box.reset(new RTMessageBox(TOTAST_WARNING, text));
+    }
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    auto* label = box->findChild<NoticeLabel*>();
+    QVERIFY(label);
+    QCOMPARE(label->text(), text);
+    const QStringList lines = label->lines(label->width());
+    QCOMPARE(lines.join(QString()), QString(text).remove(QStringLiteral("\r\n")));
+    const QFontMetricsF metrics(label->font());
+    for (const QString& line : lines)
+        QVERIFY2(metrics.horizontalAdvance(line) <= label->contentsRect().width() + 0.5, qPrintable(line));
+    QVERIFY(label->height() >= label->heightForWidth(label->width()));
+    QVERIFY(label->geometry().bottom() < box->height());
+    QCOMPARE(box->width(), width);
+    QVERIFY(box->height() > shortHeight);
 }
 
 QTEST_MAIN(TestDialogs)

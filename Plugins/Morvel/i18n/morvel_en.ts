@@ -324,6 +324,22 @@
         <source>请检查连接后重新连接设备。</source>
         <translation>Check the connection, then connect the instrument again.</translation>
     </message>
+    <message>
+        <source>生成的工作簿读回时不完整，未保存。</source>
+        <translation>The finished workbook did not read back complete; nothing was saved.</translation>
+    </message>
+    <message>
+        <source>原有的工作簿已损坏，未能恢复。其原内容的副本在：%1</source>
+        <translation>The existing workbook is damaged and could not be restored. A copy of its former content is at: %1</translation>
+    </message>
+    <message>
+        <source>已写入：%1</source>
+        <translation>Written: %1</translation>
+    </message>
+    <message>
+        <source>未能写入：%1</source>
+        <translation>Not written: %1</translation>
+    </message>
 </context>
 <context>
     <name>文件选择窗口</name>

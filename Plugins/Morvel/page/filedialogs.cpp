@@ -4,7 +4,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QStandardPaths>
 
 namespace {
@@ -19,6 +18,9 @@ public:
         : QFileDialog(parent, caption, defaultName, filter)
     {
         setAcceptMode(AcceptSave);
+        // The export asks once about every file it will write (the name with ".xlsx" and a
+        // channel's suffix added); a question here for the name typed would ask twice.
+        setOption(DontConfirmOverwrite);
     }
 
     QString chosenPath() const { return m_typed.isEmpty() ? selectedFiles().value(0) : m_typed; }
@@ -37,13 +39,6 @@ public:
             nameField->clear();
             return;
         }
-        // Qt's own question and words for a file that is there already.
-        if (info.exists() && !testOption(DontConfirmOverwrite)
-            && QMessageBox::warning(this, windowTitle(),
-                                    tr("%1 already exists.\nDo you want to replace it?").arg(info.fileName()),
-                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-                != QMessageBox::Yes)
-            return;
         m_typed = path;
         QDialog::accept();
     }

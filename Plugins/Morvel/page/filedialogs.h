@@ -17,7 +17,8 @@ public:
 };
 
 // The system's dialogs. The save dialog writes the name as typed: Qt's own dialog would read text
-// in double quotes as a list of names and keep only the first one quoted.
+// in double quotes as a list of names and keep only the first one quoted. It asks nothing about a
+// file that is there: the export asks about all the files it will write.
 class SystemFileDialogs : public MeasureFileDialogs
 {
 public:

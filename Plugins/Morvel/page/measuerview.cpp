@@ -533,6 +533,9 @@ void MeasuerView::finishExportData(const QVariant& answer)
         return;
     }
     const QString reason = details.value(QStringLiteral("reason")).toString();
+    // The user chose not to replace the files there: nothing was written, nothing to tell.
+    if (reason == QLatin1String("notReplaced"))
+        return;
     QString why;
     if (reason == QLatin1String("folderMissing"))
         why = tr("所选文件夹不存在。");
@@ -547,7 +550,20 @@ void MeasuerView::finishExportData(const QVariant& answer)
     else if (reason == QLatin1String("tempFolderFull"))
         why = tr("临时文件夹空间不足，无法生成完整的工作簿：%1")
                   .arg(QDir::toNativeSeparators(details.value(QStringLiteral("folder")).toString()));
-    const QString text = tr("数据导出失败！");
+    else if (reason == QLatin1String("readBackFailed"))
+        why = tr("生成的工作簿读回时不完整，未保存。");
+    else if (reason == QLatin1String("oldWorkbookDamaged"))
+        why = tr("原有的工作簿已损坏，未能恢复。其原内容的副本在：%1")
+                  .arg(QDir::toNativeSeparators(details.value(QStringLiteral("copy")).toString()));
+    QString text = tr("数据导出失败！");
+    // A two-channel export may have written one workbook before the other failed.
+    const QStringList written = details.value(QStringLiteral("files")).toStringList();
+    if (!written.isEmpty()) {
+        for (const QString& file : written)
+            text += QStringLiteral("\r\n") + tr("已写入：%1").arg(QDir::toNativeSeparators(file));
+        for (const QString& file : details.value(QStringLiteral("failed")).toStringList())
+            text += QStringLiteral("\r\n") + tr("未能写入：%1").arg(QDir::toNativeSeparators(file));
+    }
     showNoticeStyled(type_redIconOneBtn, "操作提示", why.isEmpty() ? text : text + QStringLiteral("\r\n") + why);
 }
 

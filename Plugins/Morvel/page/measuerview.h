@@ -57,9 +57,11 @@ public:
     void haveReadData(int group);
     void haveReadData(QString groupAndName);
     // "finishExportData": true, or {"saved": true, "files": [...]} naming the workbooks written;
-    // false, or {"saved": false, "reason": ..., "folder": ...} naming why not ("folderMissing",
-    // "noPermission", "diskFull", "pathIsFolder", "nameTooLong", "tempFolderFull" with the
-    // temporary folder); another reason or none adds nothing to the notice.
+    // false, or {"saved": false, "reason": ...} naming why not ("folderMissing", "noPermission",
+    // "diskFull", "pathIsFolder", "nameTooLong", "tempFolderFull" with the temporary "folder",
+    // "readBackFailed", "oldWorkbookDamaged" with the old workbook's "copy"), with the "files"
+    // written before another one "failed"; another reason or none adds nothing to the notice.
+    // "notReplaced" (the user kept the files there) shows nothing.
     void finishExportData(const QVariant& answer);
     void clearUI();
     // "finishAskFileFromDevice"; request: the number the answer names (0: the one waiting).

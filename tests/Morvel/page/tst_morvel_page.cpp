@@ -130,6 +130,7 @@ private slots:
     void downloadStart();
     void notices_data();
     void notices();
+    void keptWorkbooksShowNoNotice();
     void failedConnectLeavesReadingOff();
     void downloadEnd_data();
     void downloadEnd();
@@ -626,6 +627,25 @@ void tst_MorvelPage::notices_data()
     QTest::newRow("export failed, unknown reason")
         << A([](MeasuerView* p) { p->finishExportData(exportFailure("other")); }) << error << "操作提示"
         << "数据导出失败！";
+    QTest::newRow("export failed, not read back")
+        << A([](MeasuerView* p) { p->finishExportData(exportFailure("readBackFailed")); }) << error << "操作提示"
+        << "数据导出失败！\r\n生成的工作簿读回时不完整，未保存。";
+    QTest::newRow("export failed, old workbook damaged")
+        << A([](MeasuerView* p) {
+               QVariantMap answer = exportFailure("oldWorkbookDamaged");
+               answer.insert("copy", "/tmp/velmora-save-x/previous/a.xlsx");
+               p->finishExportData(answer);
+           })
+        << error << "操作提示"
+        << "数据导出失败！\r\n原有的工作簿已损坏，未能恢复。其原内容的副本在：/tmp/velmora-save-x/previous/a.xlsx";
+    QTest::newRow("export failed after one of two workbooks")
+        << A([](MeasuerView* p) {
+               QVariantMap answer = exportFailure("diskFull");
+               answer.insert("files", QStringList{ "/d/a_1.xlsx" });
+               answer.insert("failed", QStringList{ "/d/a_2.xlsx" });
+               p->finishExportData(answer);
+           })
+        << error << "操作提示" << "数据导出失败！\r\n已写入：/d/a_1.xlsx\r\n未能写入：/d/a_2.xlsx\r\n磁盘已满。";
     QTest::newRow("connect failed") << A([](MeasuerView* p) { p->setDeviceFailToConnect(); }) << int(type_redIconTwoBtn)
                                     << "连接失败" << "尝试连接到设备时出错。\r\n请检查连接并重试。";
     QTest::newRow("connect failed on a named port")
@@ -662,6 +682,13 @@ void tst_MorvelPage::notices()
     QCOMPARE(m_page->findChild<myMessageDialog*>()->dialogStyle(), style);
     QCOMPARE(noticeTitle(), title);
     QCOMPARE(noticeText(), text);
+}
+
+void tst_MorvelPage::keptWorkbooksShowNoNotice()
+{
+    // The user answered No to replacing the workbooks there: nothing was written, nothing to tell.
+    m_page->finishExportData(exportFailure("notReplaced"));
+    QVERIFY(!noticeShown());
 }
 
 void tst_MorvelPage::failedConnectLeavesReadingOff()
@@ -1165,12 +1192,15 @@ void tst_MorvelPage::saveDialogTakesTheTypedName_data()
 {
     QTest::addColumn<QString>("typed");  // %1: the folder the dialog shows
     QTest::addColumn<QString>("written");
-    QTest::newRow("quoted word") << "site \"B\" noise" << "site \"B\" noise";
-    QTest::newRow("quoted word after a folder") << "%1/sub/site \"B\" noise" << "sub/site \"B\" noise";
-    QTest::newRow("quotes, apostrophes, semicolon") << "测试 \"q\" 'x';y" << "测试 \"q\" 'x';y";
-    QTest::newRow("quotes only") << "\"q\"" << "\"q\"";
-    QTest::newRow("plain name") << "day1" << "day1";
-    QTest::newRow("250 characters") << QString(250, QLatin1Char('n')) << QString(250, QLatin1Char('n'));
+    QTest::addColumn<bool>("there");     // a file of that name is there: the export asks, not the dialog
+    QTest::newRow("quoted word") << "site \"B\" noise" << "site \"B\" noise" << false;
+    QTest::newRow("quoted word after a folder") << "%1/sub/site \"B\" noise" << "sub/site \"B\" noise" << false;
+    QTest::newRow("quotes, apostrophes, semicolon") << "测试 \"q\" 'x';y" << "测试 \"q\" 'x';y" << false;
+    QTest::newRow("quotes only") << "\"q\"" << "\"q\"" << false;
+    QTest::newRow("plain name") << "day1" << "day1" << false;
+    QTest::newRow("250 characters") << QString(250, QLatin1Char('n')) << QString(250, QLatin1Char('n')) << false;
+    QTest::newRow("exact name of a workbook there") << "zh48.xlsx" << "zh48.xlsx" << true;
+    QTest::newRow("quoted name of a workbook there") << "site \"B\".xlsx" << "site \"B\".xlsx" << true;
 }
 
 void tst_MorvelPage::saveDialogTakesTheTypedName()
@@ -1178,8 +1208,13 @@ void tst_MorvelPage::saveDialogTakesTheTypedName()
     // The system's own save dialog (Qt's, offscreen), typed into and answered with Enter.
     QFETCH(QString, typed);
     QFETCH(QString, written);
+    QFETCH(bool, there);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    if (there) {
+        QFile old(dir.filePath(written));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+    }
     const QString text = typed.contains(QLatin1String("%1")) ? typed.arg(dir.path()) : typed;
     QTimer typist;
     QObject::connect(&typist, &QTimer::timeout, [&typist, &text] {
@@ -1213,6 +1248,17 @@ void tst_MorvelPage::exportFailureReasonInEnglish_data()
     QTest::newRow("temporary folder full")
         << QVariant(exportFailure("tempFolderFull", "/run/tmp"))
         << "Data export failed!\r\nNot enough space in the temporary folder to make the complete workbook: /run/tmp";
+    QVariantMap damaged = exportFailure("oldWorkbookDamaged");
+    damaged.insert("copy", "/tmp/s/previous/a.xlsx");
+    QTest::newRow("old workbook damaged")
+        << QVariant(damaged)
+        << "Data export failed!\r\nThe existing workbook is damaged and could not be restored. A copy of its former "
+           "content is at: /tmp/s/previous/a.xlsx";
+    QVariantMap partial = exportFailure("other");
+    partial.insert("files", QStringList{ "/d/a_1.xlsx" });
+    partial.insert("failed", QStringList{ "/d/a_2.xlsx" });
+    QTest::newRow("one of two workbooks written") << QVariant(partial)
+                                                  << "Data export failed!\r\nWritten: /d/a_1.xlsx\r\nNot written: /d/a_2.xlsx";
 }
 
 void tst_MorvelPage::exportFailureReasonInEnglish()
