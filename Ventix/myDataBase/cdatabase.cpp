@@ -113,8 +113,10 @@ CDataBase::CDataBase(QString connName)
                                         << m_sqlConn.lastError().text();
         return;
     }
-    if (sqlite3* handle = SqliteBatch::handleOf(m_sqlConn))
-        connection.lockWait = std::make_shared<LockWait>(handle, QString::fromUtf8(sqlite3_db_filename(handle, "main")));
+    if (sqlite3* handle = SqliteBatch::handleOf(m_sqlConn)) {
+        const QString file = QString::fromUtf8(sqlite3_db_filename(handle, "main"));
+        connection.lockWait = std::make_shared<LockWait>(handle, file);
+    }
     configure(m_sqlConn);
     QString error;
     if (!DatabaseSchema::apply(m_sqlConn, &error))

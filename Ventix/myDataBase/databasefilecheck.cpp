@@ -155,7 +155,8 @@ Examination examineWithLogs(const QString& file, const QStringList& logs)
             Examination unread;
             unread.shape = DatabaseSchema::Shape::Unreachable;
             unread.systemError = readError;
-            unread.detail = QStringLiteral("cannot read %1: %2").arg(file + suffix, QString::fromLocal8Bit(std::strerror(readError)));
+            unread.detail = QStringLiteral("cannot read %1: %2")
+                                .arg(file + suffix, QString::fromLocal8Bit(std::strerror(readError)));
             return unread;
         }
     }

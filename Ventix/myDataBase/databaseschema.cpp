@@ -250,7 +250,8 @@ DatabaseSchema::Shape DatabaseSchema::examine(QSqlDatabase& db, QString* error)
             return failed();
         if (!others.isEmpty()) {
             if (error)
-                *error = QStringLiteral("it holds only tables of another program: %1").arg(others.join(QStringLiteral(", ")));
+                *error = QStringLiteral("it holds only tables of another program: %1")
+                             .arg(others.join(QStringLiteral(", ")));
             return Shape::Foreign;
         }
     }
