@@ -22,6 +22,9 @@
 #include <QDir>
 #include <QFontDatabase>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 // Where the sound server is looked for: PulseAudio's own order.
@@ -90,6 +93,25 @@ void installFont()
     qDebug() << "设置全局字体" << families.first();
 }
 
+// Why the database file could not be read, for the user.
+QString unreadableReason(int systemError)
+{
+    switch (systemError) {
+    case EACCES:
+    case EPERM:
+        return QCoreApplication::translate("qMain", "没有读取该文件的权限。");
+    case EIO:
+        return QCoreApplication::translate("qMain", "读取时发生输入/输出错误。");
+    case EMFILE:
+    case ENFILE:
+        return QCoreApplication::translate("qMain", "打开的文件过多。");
+    case 0:
+        return QCoreApplication::translate("qMain", "无法打开该文件。");
+    default:
+        return QCoreApplication::translate("qMain", "%1。").arg(QString::fromLocal8Bit(std::strerror(systemError)));
+    }
+}
+
 // A damaged database is set aside before anything opens it; empty when the file is usable.
 QString databaseNotice(const DatabaseFileCheck::Result& check)
 {
@@ -100,6 +122,13 @@ QString databaseNotice(const DatabaseFileCheck::Result& check)
         return QCoreApplication::translate("qMain", "数据库文件 %1 已损坏或不是本程序的数据库，已将其移到 %2。"
                                                     "程序将使用新的数据库和默认设置启动。")
             .arg(check.file, check.setAsideAs);
+    case DatabaseFileCheck::Verdict::Unreadable:
+        return QCoreApplication::translate("qMain", "无法读取数据库文件 %1：%2文件保持原样，程序不启动。")
+            .arg(check.file, unreadableReason(check.systemError));
+    case DatabaseFileCheck::Verdict::Locked:
+        return QCoreApplication::translate("qMain", "数据库文件 %1 正被其他程序使用，无法在其中建立本程序的数据表。"
+                                                    "请关闭该程序后重新启动本程序。")
+            .arg(check.file);
     case DatabaseFileCheck::Verdict::Unusable:
         break;
     }
@@ -157,8 +186,10 @@ int qMain(int argc, char** argv)
     const QString databaseText = databaseNotice(databaseCheck);
     if (!databaseText.isEmpty())
         qWarning().noquote() << databaseText << "--" << databaseCheck.detail;
-    if (databaseCheck.verdict == DatabaseFileCheck::Verdict::Unusable) {
-        // Its settings cannot be read: the program does not run as if they were there.
+    if (databaseCheck.verdict != DatabaseFileCheck::Verdict::Usable
+        && databaseCheck.verdict != DatabaseFileCheck::Verdict::SetAside) {
+        // Its settings cannot be read or its tables cannot be made: the program does not run as
+        // if they were there.
         RTMessageBox box(TOTAST_WARNING, databaseText);
         box.exec();
         return 1;

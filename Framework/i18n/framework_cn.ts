@@ -11,6 +11,34 @@
         <source>数据库文件 %1 已损坏或不是本程序的数据库，且无法将其移开。请移走该文件后重新启动程序。</source>
         <translation>数据库文件 %1 已损坏或不是本程序的数据库，且无法将其移开。请移走该文件后重新启动程序。</translation>
     </message>
+    <message>
+        <source>无法读取数据库文件 %1：%2文件保持原样，程序不启动。</source>
+        <translation>无法读取数据库文件 %1：%2文件保持原样，程序不启动。</translation>
+    </message>
+    <message>
+        <source>没有读取该文件的权限。</source>
+        <translation>没有读取该文件的权限。</translation>
+    </message>
+    <message>
+        <source>读取时发生输入/输出错误。</source>
+        <translation>读取时发生输入/输出错误。</translation>
+    </message>
+    <message>
+        <source>打开的文件过多。</source>
+        <translation>打开的文件过多。</translation>
+    </message>
+    <message>
+        <source>无法打开该文件。</source>
+        <translation>无法打开该文件。</translation>
+    </message>
+    <message>
+        <source>%1。</source>
+        <translation>%1。</translation>
+    </message>
+    <message>
+        <source>数据库文件 %1 正被其他程序使用，无法在其中建立本程序的数据表。请关闭该程序后重新启动本程序。</source>
+        <translation>数据库文件 %1 正被其他程序使用，无法在其中建立本程序的数据表。请关闭该程序后重新启动本程序。</translation>
+    </message>
 </context>
 <context>
     <name>StartForm</name>

@@ -11,6 +11,34 @@
         <source>数据库文件 %1 已损坏或不是本程序的数据库，且无法将其移开。请移走该文件后重新启动程序。</source>
         <translation>The database file %1 is damaged or is not a database of this program, and it could not be moved aside. Move the file away and start the program again.</translation>
     </message>
+    <message>
+        <source>无法读取数据库文件 %1：%2文件保持原样，程序不启动。</source>
+        <translation>The database file %1 cannot be read: %2 The file is left as it is, and the program does not start.</translation>
+    </message>
+    <message>
+        <source>没有读取该文件的权限。</source>
+        <translation>There is no permission to read it.</translation>
+    </message>
+    <message>
+        <source>读取时发生输入/输出错误。</source>
+        <translation>An input/output error occurred while reading it.</translation>
+    </message>
+    <message>
+        <source>打开的文件过多。</source>
+        <translation>Too many files are open.</translation>
+    </message>
+    <message>
+        <source>无法打开该文件。</source>
+        <translation>It cannot be opened.</translation>
+    </message>
+    <message>
+        <source>%1。</source>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>数据库文件 %1 正被其他程序使用，无法在其中建立本程序的数据表。请关闭该程序后重新启动本程序。</source>
+        <translation>The database file %1 is in use by another program, so this program cannot make its tables in it. Close that program and start this program again.</translation>
+    </message>
 </context>
 <context>
     <name>StartForm</name>

@@ -1,6 +1,7 @@
 #include "cdatabase.h"
 
 #include "databaseschema.h"
+#include "lockwait.h"
 #include "namedstatement.h"
 #include "sqlitebatch.h"
 
@@ -13,10 +14,8 @@
 
 #include <sqlite3.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <limits>
+#include <memory>
 
 Q_LOGGING_CATEGORY(lcDataBase, "velmora.database")
 
@@ -24,38 +23,20 @@ namespace {
 
 constexpr char DriverName[] = "QSQLITE";
 constexpr char DefaultFileName[] = "velmora.db";
-// Replaced by waitWhileBusy() once the connection is open; kept for a handle Qt would not give.
+// Replaced by the connection's LockWait once it is open; kept for a handle Qt would not give.
 constexpr char ConnectOptions[] = "QSQLITE_BUSY_TIMEOUT=1000";
-constexpr int BusyStepMs = 20;
-
-qint64 steadyMs()
+// One Qt connection of this process: how many holders share it and how it waits for the lock.
+struct Connection
 {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
+    int holders = 0;
+    std::shared_ptr<LockWait> lockWait;
+};
 
-// When a wait for the write lock last ran out, on any connection.
-std::atomic<qint64> lastBusyGiveUp{std::numeric_limits<qint64>::min() / 2};
-
-// SQLite's busy handler: attempt counts the retries of one statement.
-int waitWhileBusy(void*, int attempt)
+// Per Qt connection name; guarded by connectionsMutex().
+QHash<QString, Connection>& connections()
 {
-    const qint64 now = steadyMs();
-    if (attempt == 0 && now - lastBusyGiveUp.load() < CDataBase::BusyQuietMs)
-        return 0;
-    if (attempt * BusyStepMs >= CDataBase::BusyWaitMs) {
-        lastBusyGiveUp.store(now);
-        return 0;
-    }
-    sqlite3_sleep(BusyStepMs);
-    return 1;
-}
-
-// Holders per Qt connection name; guarded by connectionsMutex().
-QHash<QString, int>& holderCounts()
-{
-    static QHash<QString, int> counts;
-    return counts;
+    static QHash<QString, Connection> all;
+    return all;
 }
 
 QMutex& connectionsMutex()
@@ -115,9 +96,9 @@ CDataBase::CDataBase(QString connName)
     , m_threadConnName(threadConnectionName(m_strConnName))
 {
     QMutexLocker locker(&connectionsMutex());
-    int& holders = holderCounts()[m_threadConnName];
-    ++holders;
-    if (holders > 1) {
+    Connection& connection = connections()[m_threadConnName];
+    ++connection.holders;
+    if (connection.holders > 1) {
         m_sqlConn = QSqlDatabase::database(m_threadConnName, false);
     } else {
         m_sqlConn = QSqlDatabase::addDatabase(QString::fromLatin1(DriverName), m_threadConnName);
@@ -132,8 +113,10 @@ CDataBase::CDataBase(QString connName)
                                         << m_sqlConn.lastError().text();
         return;
     }
-    if (sqlite3* handle = SqliteBatch::handleOf(m_sqlConn))
-        sqlite3_busy_handler(handle, waitWhileBusy, nullptr);
+    if (sqlite3* handle = SqliteBatch::handleOf(m_sqlConn)) {
+        const QString file = QString::fromUtf8(sqlite3_db_filename(handle, "main"));
+        connection.lockWait = std::make_shared<LockWait>(handle, file);
+    }
     configure(m_sqlConn);
     QString error;
     if (!DatabaseSchema::apply(m_sqlConn, &error))
@@ -144,14 +127,14 @@ CDataBase::~CDataBase()
 {
     QMutexLocker locker(&connectionsMutex());
     m_sqlConn = QSqlDatabase();
-    auto it = holderCounts().find(m_threadConnName);
-    if (it == holderCounts().end() || --it.value() > 0)
+    auto it = connections().find(m_threadConnName);
+    if (it == connections().end() || --it->holders > 0)
         return;
-    holderCounts().erase(it);
     {
         QSqlDatabase last = QSqlDatabase::database(m_threadConnName, false);
         last.close();
     }
+    connections().erase(it); // its lock wait goes after the handle that calls it
     QSqlDatabase::removeDatabase(m_threadConnName);
 }
 

@@ -20,8 +20,9 @@
 // queries ignore case.
 //
 // Statements run on the GUI thread, so a lock held by another program is waited for only briefly:
-// one statement waits at most BusyWaitMs, and once a wait has run out the statements of the next
-// moment (BusyQuietMs) give up at once, so an action of several statements never adds the waits up.
+// one statement waits at most BusyWaitMs, and once a wait for another process's lock has run out
+// the statements of the next moment (BusyQuietMs) on the same connection give up at once, so an
+// action of several statements never adds the waits up (see LockWait).
 class CDataBase
 {
 public:

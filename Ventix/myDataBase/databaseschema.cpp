@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <sqlite3.h>
+
 namespace {
 
 using Column = DatabaseSchema::Column;
@@ -193,33 +195,64 @@ const QList<DatabaseSchema::ModelSeed>& DatabaseSchema::modelSeeds()
     return seeds;
 }
 
+DatabaseSchema::Shape DatabaseSchema::shapeOfFailure(int sqliteResultCode)
+{
+    switch (sqliteResultCode & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT: return Shape::Unreadable;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return Shape::InUse;
+    default: return Shape::Unreachable;
+    }
+}
+
 DatabaseSchema::Shape DatabaseSchema::examine(QSqlDatabase& db, QString* error)
 {
     QSqlQuery query(db);
     const auto failed = [&query, error]() {
         if (error)
             *error = query.lastError().text();
-        const int code = query.lastError().nativeErrorCode().toInt();
-        return CDataBase::faultOfResultCode(code) == CDataBase::WriteFault::Locked ? Shape::InUse
-                                                                                   : Shape::Unreadable;
+        return shapeOfFailure(query.lastError().nativeErrorCode().toInt());
     };
     bool complete = true;
+    int ours = 0;
     for (const Table& t : tables()) {
         if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(t.name)))
             return failed();
         QStringList present;
         while (query.next())
             present << query.value(1).toString();
+        if (query.lastError().isValid())
+            return failed();
         if (present.isEmpty()) {
             complete = false;
             continue;
         }
+        ++ours;
         for (const Column& column : t.columns) {
             if (!present.contains(column.name, Qt::CaseInsensitive)) {
                 if (error)
                     *error = QStringLiteral("table %1 has no column %2").arg(t.name, column.name);
                 return Shape::Foreign;
             }
+        }
+    }
+    if (ours == 0) {
+        // Tables, and none of this program's: another program's database, never to be written.
+        if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' "
+                                       "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")))
+            return failed();
+        QStringList others;
+        while (query.next())
+            others << query.value(0).toString();
+        if (query.lastError().isValid())
+            return failed();
+        if (!others.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("it holds only tables of another program: %1")
+                             .arg(others.join(QStringLiteral(", ")));
+            return Shape::Foreign;
         }
     }
     if (!complete)
@@ -244,8 +277,11 @@ DatabaseSchema::Shape DatabaseSchema::examine(QSqlDatabase& db, QString* error)
 bool DatabaseSchema::apply(QSqlDatabase& db, QString* error)
 {
     // Most starts find everything in place: no write lock, so a lock held elsewhere costs nothing.
-    if (examine(db) == Shape::Complete)
+    const Shape shape = examine(db, error);
+    if (shape == Shape::Complete)
         return true;
+    if (shape == Shape::Foreign)
+        return false;
     QSqlQuery query(db);
     // IMMEDIATE takes the write lock at once, so two connections starting together queue on the
     // busy timeout instead of failing on a lock upgrade.

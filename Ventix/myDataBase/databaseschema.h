@@ -46,13 +46,17 @@ public:
     enum class Shape {
         Complete,    // every table with its columns, every model's rows
         Incomplete,  // tables or seed rows missing; apply() adds them
-        Foreign,     // a table of this name with other columns: not this program's database
+        Foreign,     // another program's: a table of this name with other columns, or tables and none of these
         Unreadable,  // not a database, or damaged
         InUse,       // another program's lock kept it from being read
+        Unreachable, // it could not be read for another reason: permission, an I/O error, no memory
     };
+    // The shape a failed read with this SQLite result code tells.
+    static Shape shapeOfFailure(int sqliteResultCode);
     static Shape examine(QSqlDatabase& db, QString* error = nullptr);
 
     // Creates the missing tables and seed rows in one transaction; false (and nothing changed) on
-    // error. A complete database is left as it is without taking the write lock.
+    // error. A complete database is left as it is without taking the write lock, and another
+    // program's database is never written.
     static bool apply(QSqlDatabase& db, QString* error = nullptr);
 };

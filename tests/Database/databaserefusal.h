@@ -1,17 +1,19 @@
 #pragma once
 
 #include "cdatabase.h"
+#include "otherprogramlock.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 
 #include <csignal>
+#include <memory>
 #include <sys/resource.h>
 
 // Makes the database refuse writes as users meet it, whoever runs the test (root included), and
 // undoes it on restore() or when it goes:
-//   "locked"     another program's connection sits in a write transaction
+//   "locked"     another program (a sqlite3 shell in its own process) sits in a write transaction
 //   "readOnly"   the connection is reopened for reading only, as a file the user may not write
 //   "full"       the process may not grow any file (RLIMIT_FSIZE 0), as on a full disk
 //   "queryOnly"  the connection's writes are switched off (PRAGMA query_only)
@@ -23,9 +25,8 @@ public:
         , m_connection(QSqlDatabase::database(connectionName, false))
     {
         if (condition == QLatin1String("locked")) {
-            m_holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(kHolder));
-            m_holder.setDatabaseName(CDataBase::databaseFilePath());
-            m_applied = m_holder.open() && QSqlQuery(m_holder).exec(QStringLiteral("BEGIN IMMEDIATE"));
+            m_otherProgram = std::make_unique<OtherProgramLock>(CDataBase::databaseFilePath());
+            m_applied = m_otherProgram->held();
         } else if (condition == QLatin1String("readOnly")) {
             m_connection.close();
             m_connection.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
@@ -54,10 +55,7 @@ public:
             return;
         m_applied = false;
         if (m_condition == QLatin1String("locked")) {
-            QSqlQuery(m_holder).exec(QStringLiteral("ROLLBACK"));
-            m_holder.close();
-            m_holder = QSqlDatabase();
-            QSqlDatabase::removeDatabase(QLatin1String(kHolder));
+            m_otherProgram.reset();
         } else if (m_condition == QLatin1String("readOnly")) {
             m_connection.close();
             m_connection.setConnectOptions(QString());
@@ -70,11 +68,9 @@ public:
     }
 
 private:
-    static constexpr const char* kHolder = "otherProgram";
-
     QString m_condition;
     QSqlDatabase m_connection;
-    QSqlDatabase m_holder;
+    std::unique_ptr<OtherProgramLock> m_otherProgram;
     rlimit m_sizeLimit{};
     bool m_applied = false;
 };

@@ -3,7 +3,9 @@
 #include "databasefilecheck.h"
 #include "databaserefusal.h"
 #include "databaseschema.h"
+#include "lockwait.h"
 #include "namedstatement.h"
+#include "otherprogramlock.h"
 #include "sqlstatements.h"
 
 #include <QDir>
@@ -16,8 +18,12 @@
 #include <QThread>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
+#include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Row = QMap<QVariant, QVariant>;
 Q_DECLARE_METATYPE(CDataBase::WriteFault)
@@ -53,6 +59,105 @@ Row fullRow(const QString& sql, int id)
     return row;
 }
 
+QByteArray randomBytes(int size)
+{
+    QByteArray bytes(size, '\0');
+    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(bytes.data()), size / 4);
+    return bytes;
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Runs statements on the file through a plain connection of another name, as another program would.
+bool runStatements(const QString& path, const QStringList& statements)
+{
+    bool ok = true;
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("statements"));
+        other.setDatabaseName(path);
+        ok = other.open();
+        QSqlQuery query(other);
+        for (const QString& statement : statements)
+            ok = ok && query.exec(statement);
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("statements"));
+    return ok;
+}
+
+// Root passes every permission check: for the scope it acts as nobody, so that a file only root
+// may read refuses it as it refuses a user. Nothing changes for anyone else.
+class AsUnprivileged
+{
+public:
+    static constexpr uid_t kNobody = 65534;
+    AsUnprivileged() : m_switched(::geteuid() == 0 && ::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0) {}
+    ~AsUnprivileged()
+    {
+        if (m_switched) {
+            ::seteuid(0);
+            ::setegid(0);
+        }
+    }
+
+private:
+    bool m_switched;
+};
+
+// The process may open no further file while it lives.
+class NoFileHandleLeft
+{
+public:
+    NoFileHandleLeft()
+    {
+        const int lowestFree = ::dup(0);
+        ::close(lowestFree);
+        m_applied = lowestFree >= 0 && getrlimit(RLIMIT_NOFILE, &m_limit) == 0;
+        rlimit none = m_limit;
+        none.rlim_cur = rlim_t(lowestFree);
+        m_applied = m_applied && setrlimit(RLIMIT_NOFILE, &none) == 0;
+    }
+    ~NoFileHandleLeft()
+    {
+        if (m_applied)
+            setrlimit(RLIMIT_NOFILE, &m_limit);
+    }
+    bool applied() const { return m_applied; }
+
+private:
+    rlimit m_limit{};
+    bool m_applied = false;
+};
+
+// How long one statement took to fail, and why.
+struct TimedFailure
+{
+    bool failed = false;
+    CDataBase::WriteFault fault = CDataBase::WriteFault::None;
+    qint64 ms = 0;
+};
+
+TimedFailure clearing(CDataBase& db)
+{
+    QElapsedTimer clock;
+    clock.start();
+    TimedFailure result;
+    result.failed = !db.ExecuteSql(SqlStatements::deleteAllRowsOf(QStringLiteral("soundRecord")));
+    result.fault = db.lastFault();
+    result.ms = clock.elapsed();
+    return result;
+}
+
 } // namespace
 
 class TestCDataBase : public QObject
@@ -83,9 +188,14 @@ private slots:
     void settingsDefaultsAndWrites();
     void damagedFileIsSetAside_data();
     void damagedFileIsSetAside();
-    // Last: a lock that runs out makes the next moment's waits give up at once.
+    void unreadableFileIsLeftAsItIs_data();
+    void unreadableFileIsLeftAsItIs();
+    void emptyFileLockedElsewhereIsRefused();
     void refusalsNameTheirReason_data();
     void refusalsNameTheirReason();
+    void giveUpWindowBelongsToOneConnection_data();
+    void giveUpWindowBelongsToOneConnection();
+    void ownProcessLockOpensNoWindow();
 
 private:
     QTemporaryDir m_dir;
@@ -506,78 +616,167 @@ void TestCDataBase::settingsDefaultsAndWrites()
 void TestCDataBase::damagedFileIsSetAside_data()
 {
     QTest::addColumn<QString>("file");  // what lies at the database's place
+    QTest::addColumn<QStringList>("logs");  // the files beside it
     QTest::addColumn<bool>("setAside");
-    QTest::newRow("random bytes") << "random" << true;
-    QTest::newRow("tables of another shape") << "foreign" << true;
-    QTest::newRow("this program's database") << "sound" << false;
-    QTest::newRow("no file yet") << "none" << false;
+    const QStringList none;
+    const QStringList allLogs{"-wal", "-shm", "-journal"};
+    QTest::newRow("random bytes") << "random" << none << true;
+    QTest::newRow("random bytes with its logs") << "random" << allLogs << true;
+    QTest::newRow("damaged pages with a log") << "damagedPages" << QStringList{"-wal"} << true;
+    QTest::newRow("tables of another shape") << "otherShape" << none << true;
+    QTest::newRow("only another program's tables") << "otherProgram" << none << true;
+    QTest::newRow("some of this program's tables") << "older" << none << false;
+    QTest::newRow("this program's database") << "sound" << none << false;
+    QTest::newRow("no file yet") << "none" << none << false;
+    QTest::newRow("an empty file") << "empty" << none << false;
 }
 
 void TestCDataBase::damagedFileIsSetAside()
 {
     QFETCH(QString, file);
+    QFETCH(QStringList, logs);
     QFETCH(bool, setAside);
     const QString path = CDataBase::databaseFilePath();
-    QByteArray before;
     if (file == QLatin1String("random")) {
-        before.resize(20 * 1024);
-        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(before.data()), before.size() / 4);
-        QFile damaged(path);
-        QVERIFY(damaged.open(QIODevice::WriteOnly));
-        damaged.write(before);
-    } else if (file == QLatin1String("foreign")) {
-        {
-            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
-            other.setDatabaseName(path);
-            QVERIFY(other.open());
-            QSqlQuery create(other);
-            QVERIFY(create.exec(QStringLiteral("CREATE TABLE transmissionInfo(port TEXT, speed INTEGER)")));
-            other.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+        QVERIFY(writeFile(path, randomBytes(20 * 1024)));
+    } else if (file == QLatin1String("damagedPages")) {
+        // A sound header over a schema page of garbage: SQLite reads it as a malformed database.
+        { CDataBase db(QStringLiteral("sqlConn_toDamage")); }
+        QByteArray bytes = contentOf(path);
+        QVERIFY(bytes.size() > 4096);
+        bytes.replace(100, 3996, QByteArray(3996, '\xff'));
+        QVERIFY(writeFile(path, bytes));
+    } else if (file == QLatin1String("otherShape")) {
+        QVERIFY(runStatements(path, {"CREATE TABLE transmissionInfo(port TEXT, speed INTEGER)"}));
+    } else if (file == QLatin1String("otherProgram")) {
+        QVERIFY(runStatements(path, {"CREATE TABLE recipes(name TEXT, minutes INTEGER)",
+                                     "INSERT INTO recipes VALUES('bread', 90)"}));
+    } else if (file == QLatin1String("older")) {
+        // An older version of this program: one of its tables, a table of the user's own.
+        QVERIFY(runStatements(path, {DatabaseSchema::table(QStringLiteral("soundRecord"))->createStatement(),
+                                     "INSERT INTO soundRecord(id_s, soundPath) VALUES(4, '/kept.wav')",
+                                     "CREATE TABLE notes(text TEXT)"}));
     } else if (file == QLatin1String("sound")) {
         CDataBase db(QStringLiteral("sqlConn_sound"));
         QVERIFY(db.ExecuteSql(QStringLiteral("UPDATE transmissionInfo SET comNum=7 WHERE instrumentType='LX-48C'")));
+    } else if (file == QLatin1String("empty")) {
+        QVERIFY(writeFile(path, QByteArray()));
     }
+    for (const QString& log : logs)
+        QVERIFY(writeFile(path + log, randomBytes(8 * 1024)));
+    QMap<QString, QByteArray> before;
+    for (const QString& suffix : QStringList{QString()} + logs)
+        before[suffix] = contentOf(path + suffix);
 
     const DatabaseFileCheck::Result check = DatabaseFileCheck::prepare(path);
     QCOMPARE(check.file, QFileInfo(path).absoluteFilePath());
-    CDataBase db(QStringLiteral("sqlConn_afterCheck"));
-    QSqlQuery lx48c = db.searchData(QStringLiteral("select comNum from transmissionInfo where instrumentType='LX-48C'"), {});
-    QVERIFY(lx48c.next());
     if (!setAside) {
         QCOMPARE(check.verdict, DatabaseFileCheck::Verdict::Usable);
         QVERIFY(check.setAsideAs.isEmpty());
-        QCOMPARE(lx48c.value(0).toInt(), file == QLatin1String("sound") ? 7 : 1);
-        return;
+    } else {
+        // The file and its logs lie beside the fresh one, byte for byte, under a dated name that
+        // says what it is; none of the logs is left to be replayed into the fresh database.
+        QCOMPARE(check.verdict, DatabaseFileCheck::Verdict::SetAside);
+        QVERIFY2(!check.detail.isEmpty(), "the log says what was wrong");
+        QCOMPARE(QFileInfo(check.setAsideAs).absolutePath(), QFileInfo(path).absolutePath());
+        QVERIFY2(QRegularExpression(QStringLiteral("^db\\d+-damaged-\\d{8}-\\d{6}\\.sqlite$"))
+                     .match(QFileInfo(check.setAsideAs).fileName()).hasMatch(),
+                 qPrintable(check.setAsideAs));
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            QCOMPARE(contentOf(check.setAsideAs + it.key()), it.value());
+            QVERIFY2(!QFileInfo::exists(path + it.key()), qPrintable(path + it.key()));
+        }
     }
-    // The damaged file lies beside the fresh one under a dated name that says what it is.
-    QCOMPARE(check.verdict, DatabaseFileCheck::Verdict::SetAside);
-    QVERIFY2(!check.detail.isEmpty(), "the log says what was wrong");
-    QCOMPARE(QFileInfo(check.setAsideAs).absolutePath(), QFileInfo(path).absolutePath());
-    QVERIFY2(QRegularExpression(QStringLiteral("^db\\d+-damaged-\\d{8}-\\d{6}\\.sqlite$"))
-                 .match(QFileInfo(check.setAsideAs).fileName()).hasMatch(),
-             qPrintable(check.setAsideAs));
-    if (!before.isEmpty()) {
-        QFile kept(check.setAsideAs);
-        QVERIFY(kept.open(QIODevice::ReadOnly));
-        QCOMPARE(kept.readAll(), before);
-    }
-    // The fresh database holds every table and the default settings of every model.
-    QCOMPARE(lx48c.value(0).toInt(), 1);
+
+    CDataBase db(QStringLiteral("sqlConn_afterCheck"));
+    QSqlQuery lx48c = db.searchData(QStringLiteral("select comNum from transmissionInfo where instrumentType='LX-48C'"), {});
+    QVERIFY(lx48c.next());
+    // Every table and the settings of every model are there; the user's edits and rows are kept.
+    QCOMPARE(lx48c.value(0).toInt(), file == QLatin1String("sound") ? 7 : 1);
     QCOMPARE(rowCount(db, "transmissionInfo"), DatabaseSchema::modelSeeds().size());
     QCOMPARE(rowCount(db, "dataInfo"), DatabaseSchema::modelSeeds().size());
     QCOMPARE(rowCount(db, "measureData"), 0);
+    QCOMPARE(rowCount(db, "soundRecord"), file == QLatin1String("older") ? 1 : 0);
+    QCOMPARE(rowCount(db, "notes"), file == QLatin1String("older") ? 0 : -1);
+}
+
+void TestCDataBase::unreadableFileIsLeftAsItIs_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<int>("systemError");
+    QTest::newRow("permission denied") << "permission" << int(EACCES);
+    QTest::newRow("no file handle left") << "handles" << int(EMFILE);
+}
+
+// A file the program cannot read is not damaged: it stays where it is, as it is, and the check
+// says why, so that the program can name the reason instead of starting without the settings.
+void TestCDataBase::unreadableFileIsLeftAsItIs()
+{
+    QFETCH(QString, cause);
+    QFETCH(int, systemError);
+    // A folder the unprivileged side may enter, holding a database only its owner may read.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                     | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                     | QFileDevice::ExeOther));
+    const QString path = folder.filePath(QStringLiteral("velmora.db"));
+    qputenv("VELMORA_DB", path.toUtf8());
+    { CDataBase db(QStringLiteral("sqlConn_unreadable")); }
+    const QByteArray before = contentOf(path);
+    QVERIFY(before.startsWith("SQLite format 3"));
+
+    DatabaseFileCheck::Result check;
+    if (cause == QLatin1String("permission")) {
+        // Only root may read it; a user's own file is made unreadable to its owner.
+        const QFile::Permissions only = ::geteuid() == 0 ? QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                         : QFile::Permissions();
+        QVERIFY(QFile::setPermissions(path, only));
+        AsUnprivileged user;
+        check = DatabaseFileCheck::prepare(path);
+    } else {
+        NoFileHandleLeft exhausted;
+        QVERIFY(exhausted.applied());
+        check = DatabaseFileCheck::prepare(path);
+    }
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+
+    QCOMPARE(check.verdict, DatabaseFileCheck::Verdict::Unreadable);
+    QCOMPARE(check.systemError, systemError);
+    QCOMPARE(check.file, path);
+    QVERIFY(check.setAsideAs.isEmpty());
+    QCOMPARE(contentOf(path), before);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"velmora.db"});
+}
+
+// A new, empty database file another program holds: the tables cannot be made, and the check
+// says so instead of letting the program run without them. Once the lock is gone it is usable.
+void TestCDataBase::emptyFileLockedElsewhereIsRefused()
+{
+    const QString path = CDataBase::databaseFilePath();
+    QVERIFY(writeFile(path, QByteArray()));
+    {
+        OtherProgramLock lock(path);
+        QVERIFY(lock.held());
+        const DatabaseFileCheck::Result check = DatabaseFileCheck::prepare(path);
+        QCOMPARE(check.verdict, DatabaseFileCheck::Verdict::Locked);
+        QCOMPARE(check.file, QFileInfo(path).absoluteFilePath());
+        QCOMPARE(QFileInfo(path).size(), 0);
+    }
+    QCOMPARE(DatabaseFileCheck::prepare(path).verdict, DatabaseFileCheck::Verdict::Usable);
+    CDataBase db(QStringLiteral("sqlConn_afterLock"));
+    QCOMPARE(rowCount(db, "dataInfo"), DatabaseSchema::modelSeeds().size());
 }
 
 void TestCDataBase::refusalsNameTheirReason_data()
 {
     QTest::addColumn<QString>("condition");
     QTest::addColumn<CDataBase::WriteFault>("fault");
-    QTest::newRow("write lock held by another program") << "locked" << CDataBase::WriteFault::Locked;
-    QTest::newRow("file opened for reading only") << "readOnly" << CDataBase::WriteFault::ReadOnly;
-    QTest::newRow("no room for the file to grow") << "full" << CDataBase::WriteFault::DiskFull;
-    QTest::newRow("writes switched off") << "queryOnly" << CDataBase::WriteFault::Refused;
+    QTest::addColumn<QString>("name");
+    QTest::newRow("write lock held by another program") << "locked" << CDataBase::WriteFault::Locked << "locked";
+    QTest::newRow("file opened for reading only") << "readOnly" << CDataBase::WriteFault::ReadOnly << "readOnly";
+    QTest::newRow("no room for the file to grow") << "full" << CDataBase::WriteFault::DiskFull << "diskFull";
+    QTest::newRow("writes switched off") << "queryOnly" << CDataBase::WriteFault::Refused << "refused";
 }
 
 // The clearing and a batch say why they stored nothing, and a held lock is waited for briefly:
@@ -586,14 +785,15 @@ void TestCDataBase::refusalsNameTheirReason()
 {
     QFETCH(QString, condition);
     QFETCH(CDataBase::WriteFault, fault);
-    const QString name = QStringLiteral("sqlConn_refusal");
-    CDataBase db(name);
+    QFETCH(QString, name);
+    const QString connection = QStringLiteral("sqlConn_refusal");
+    CDataBase db(connection);
     const QList<Row> stored{Row{{":id_s", 1}}, Row{{":id_s", 2}}};
     QVERIFY(db.ExecuteSqls(SqlStatements::insertSoundRecord(), &stored));
     const QList<Row> more{Row{{":id_s", 3}}, Row{{":id_s", 4}}, Row{{":id_s", 5}}};
     const QString clear = SqlStatements::deleteAllRowsOf(QStringLiteral("soundRecord"));
 
-    DatabaseRefusal refusal(condition, name);
+    DatabaseRefusal refusal(condition, connection);
     QVERIFY(refusal.applied());
 
     QElapsedTimer clock;
@@ -611,11 +811,87 @@ void TestCDataBase::refusalsNameTheirReason()
     QVERIFY(!written);
     QCOMPARE(outcome.written, 0);
     QCOMPARE(outcome.fault, fault);
-    QVERIFY(!CDataBase::faultName(fault).isEmpty());
+    QCOMPARE(CDataBase::faultName(fault), name);
     // One wait in all, not one per statement or per row.
     QVERIFY2(waited < CDataBase::BusyWaitMs + 1500, qPrintable(QString::number(waited)));
     // Nothing was deleted, and no row went in one by one after the batch failed.
     QCOMPARE(rowCount(db, "soundRecord"), 2);
+}
+
+void TestCDataBase::giveUpWindowBelongsToOneConnection_data()
+{
+    QTest::addColumn<bool>("otherThread");
+    QTest::newRow("a connection of another name") << false;
+    QTest::newRow("the same name on another thread") << true;
+}
+
+// A wait that ran out on another program's lock makes only its own connection give up at once in
+// the next moment; every other connection still waits its full time, and none fails once the
+// lock is gone.
+void TestCDataBase::giveUpWindowBelongsToOneConnection()
+{
+    QFETCH(bool, otherThread);
+    const QString name = QStringLiteral("sqlConn_window");
+    CDataBase first(name);
+    OtherProgramLock lock(CDataBase::databaseFilePath());
+    QVERIFY(lock.held());
+
+    const TimedFailure waited = clearing(first);
+    const TimedFailure atOnce = clearing(first);
+    TimedFailure other;
+    const auto fromOther = [&other, &name, otherThread] {
+        CDataBase second(otherThread ? name : QStringLiteral("sqlConn_windowOther"));
+        other = clearing(second);
+    };
+    if (otherThread) {
+        std::unique_ptr<QThread> worker(QThread::create(fromOther));
+        worker->start();
+        QVERIFY(worker->wait(60000));
+    } else {
+        fromOther();
+    }
+    lock.release();
+
+    for (const TimedFailure& failure : {waited, atOnce, other}) {
+        QVERIFY(failure.failed);
+        QCOMPARE(failure.fault, CDataBase::WriteFault::Locked);
+    }
+    QVERIFY2(waited.ms >= CDataBase::BusyWaitMs, qPrintable(QString::number(waited.ms)));
+    QVERIFY2(atOnce.ms < CDataBase::BusyWaitMs, qPrintable(QString::number(atOnce.ms)));
+    QVERIFY2(other.ms >= CDataBase::BusyWaitMs, qPrintable(QString::number(other.ms)));
+    QVERIFY(first.ExecuteSql(SqlStatements::insertSoundRecord(), Row{{":id_s", 1}}));
+}
+
+// A lock this process's own connection holds is not another program's: a wait that runs out on
+// it opens no window, so the next statement waits its full time again.
+void TestCDataBase::ownProcessLockOpensNoWindow()
+{
+    CDataBase db(QStringLiteral("sqlConn_ownLock"));
+    const QString path = CDataBase::databaseFilePath();
+    {
+        QSqlDatabase own = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ownWriter"));
+        own.setDatabaseName(path);
+        QVERIFY(own.open());
+        QVERIFY(QSqlQuery(own).exec(QStringLiteral("BEGIN IMMEDIATE")));
+        QVERIFY(!LockWait::heldByOtherProcess(path));
+
+        const TimedFailure first = clearing(db);
+        const TimedFailure second = clearing(db);
+        QSqlQuery(own).exec(QStringLiteral("ROLLBACK"));
+        own.close();
+
+        for (const TimedFailure& failure : {first, second}) {
+            QVERIFY(failure.failed);
+            QCOMPARE(failure.fault, CDataBase::WriteFault::Locked);
+            QVERIFY2(failure.ms >= CDataBase::BusyWaitMs, qPrintable(QString::number(failure.ms)));
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("ownWriter"));
+    QVERIFY(db.ExecuteSql(SqlStatements::insertSoundRecord(), Row{{":id_s", 1}}));
+
+    OtherProgramLock other(path);
+    QVERIFY(other.held());
+    QVERIFY(LockWait::heldByOtherProcess(path));
 }
 
 QTEST_GUILESS_MAIN(TestCDataBase)

@@ -2,6 +2,7 @@
 // $VELMORA_SERIAL_DIR): connecting, the keep-alive, downloads, cancel, file fetch and every
 // failure of the link.
 #include "connectionfixture.h"
+#include "otherprogramlock.h"
 
 #include "audioamplification.h"
 #include "connection/receivedfilename.h"
@@ -322,10 +323,8 @@ void TestConnectionSerial::lockedDatabaseStartsNoDownload()
     QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("measureData")), m_counts.records);
 
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("otherProgram"));
-        other.setDatabaseName(m_program.workPath(QStringLiteral("velmora.db")));
-        QVERIFY(other.open());
-        QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN IMMEDIATE")));
+        OtherProgramLock lock(m_program.workPath(QStringLiteral("velmora.db")));
+        QVERIFY(lock.held());
 
         QElapsedTimer sinceTick;
         qint64 longestGap = 0;
@@ -344,18 +343,19 @@ void TestConnectionSerial::lockedDatabaseStartsNoDownload()
         QVERIFY(m_program.waitFor(mark, QStringLiteral("storageWriteFailed"), 15000));
         QTRY_VERIFY(ticks > ticksBefore);
         tick.stop();
-        QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
-        other.close();
+        lock.release();
 
         QCOMPARE(m_program.messagesSince(mark, QStringLiteral("storageWriteFailed")).first().context,
                  QStringLiteral("locked"));
         QVERIFY(m_program.messagesSince(mark, QStringLiteral("startToReadMeasureData")).isEmpty());
         QVERIFY(m_program.messagesSince(mark, QStringLiteral("finishReadMeasureData")).isEmpty());
         QVERIFY(!m_program.window()->downloadRunning());
-        // The window waited a moment, not a statement's wait per table.
-        QVERIFY2(longestGap < 5000, qPrintable(QStringLiteral("window frozen for %1 ms").arg(longestGap)));
+        // The window waited once, about a second, not a statement's wait per table: one wait
+        // measures 1 020-1 045 ms under the sanitizers with eight copies of this test running,
+        // while a second wait would make it at least twice BusyWaitMs.
+        QVERIFY2(longestGap < 2 * CDataBase::BusyWaitMs,
+                 qPrintable(QStringLiteral("window frozen for %1 ms").arg(longestGap)));
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("otherProgram"));
     QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("measureData")), m_counts.records);
 
     // With the lock gone the download runs, and every record is stored once.

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "otherprogramlock.h"
+
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -260,6 +262,8 @@ private slots:
     void debugLinesGoToTheLogFile_data();
     void debugLinesGoToTheLogFile();
     void damagedDatabaseIsSetAside();
+    void unreadableDatabaseIsNamedAndKept();
+    void emptyDatabaseLockedElsewhereIsNamed();
 
 private:
     QTemporaryDir m_keys;
@@ -680,6 +684,70 @@ void TestFrameworkProcess::damagedDatabaseIsSetAside()
     program.signal(SIGTERM);
     QVERIFY(program.finish());
     QCOMPARE(program.process().exitCode(), 0);
+}
+
+// A database the user may not read (left by a start as root) is not damaged: the program names
+// the file and the reason, renames nothing, and does not start.
+void TestFrameworkProcess::unreadableDatabaseIsNamedAndKept()
+{
+    // Root passes every permission check: its file is then read by the program running as nobody.
+    const bool asRoot = ::geteuid() == 0;
+    QTemporaryDir keys;
+    QVERIFY(keys.isValid());
+    Program program(keys.path());
+    const QString database = QDir(program.work()).filePath(QStringLiteral("velmora.db"));
+    const QByteArray content("SQLite format 3\0 and the rest of the user's settings", 52);
+    {
+        QFile file(database);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(content), qint64(content.size()));
+    }
+    QVERIFY(QFile::setPermissions(database, asRoot ? QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                   : QFile::Permissions()));
+    if (asRoot) {
+        for (const QString& folder : { keys.path(), program.work(), program.startFolder() })
+            QVERIFY(::chown(QFile::encodeName(folder).constData(), 65534, 65534) == 0);
+        const QString velmora = program.process().program();
+        program.process().setProgram(QStringLiteral("setpriv"));
+        program.process().setArguments({ "--reuid=65534", "--regid=65534", "--clear-groups", "--", velmora });
+    }
+    program.start();
+    QTRY_VERIFY_WITH_TIMEOUT(program.standardError().contains(QStringLiteral("没有读取该文件的权限。")), 60000);
+    QVERIFY2(program.standardError().contains(QStringLiteral("无法读取数据库文件 %1：").arg(database)),
+             qPrintable(program.standardError()));
+    program.signal(SIGTERM);
+    QVERIFY(program.finish());
+    QCOMPARE(program.process().exitCode(), 1);
+    QVERIFY(!program.started());
+
+    QVERIFY(QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QFile kept(database);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), content);
+    QCOMPARE(QDir(program.work()).entryList({ QStringLiteral("velmora*.db*") }, QDir::Files), QStringList{ "velmora.db" });
+}
+
+// A new, empty database another program holds at the first start: the tables could not be made,
+// so the program names the file and does not start instead of running without them.
+void TestFrameworkProcess::emptyDatabaseLockedElsewhereIsNamed()
+{
+    Program program(m_keys.path());
+    const QString database = QDir(program.work()).filePath(QStringLiteral("velmora.db"));
+    {
+        QFile file(database);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    OtherProgramLock lock(database);
+    QVERIFY(lock.held());
+    program.start();
+    const QString told = QStringLiteral("数据库文件 %1 正被其他程序使用，无法在其中建立本程序的数据表。").arg(database);
+    QTRY_VERIFY_WITH_TIMEOUT(program.standardError().contains(told), 60000);
+    program.signal(SIGTERM);
+    QVERIFY(program.finish());
+    QCOMPARE(program.process().exitCode(), 1);
+    QVERIFY(!program.started());
+    lock.release();
+    QCOMPARE(QFileInfo(database).size(), 0);
 }
 
 QTEST_MAIN(TestFrameworkProcess)
