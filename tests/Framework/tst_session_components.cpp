@@ -61,6 +61,7 @@ public:
     void downloadRecordsLost(const QString& reason) override { told << QStringLiteral("lost ") + reason; }
     void waitForReplayTimeout() override { told << QStringLiteral("timeout"); }
     void emptyKVR7730Records() override {}
+    void stopReadFileFromKVR3380() override { told << QStringLiteral("stop walk"); }
     QString instrumentNumber() const override { return QStringLiteral("123"); }
     int ends() const { return told.filter(QRegularExpression(QStringLiteral("^(end|timeout)"))).size(); }
 };
