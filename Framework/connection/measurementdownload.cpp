@@ -118,10 +118,14 @@ void MeasurementDownload::cancel()
     m_cancelAsked = true;
     m_parts.transfer->disarm();
     DeviceManager::GetInstance()->m_isGiveUpRead = true;
-    if (deviceGroupOf(m_parts.link->deviceType()) == DeviceGroup::KVR3380) {
-        m_host.stopReadFileFromKVR3380();
-        // Stopping the transfer ends the instrument's walk, so no further answer would
-        // finish the download: store what arrived and tell the page now.
+    if (deviceGroupOf(m_parts.link->deviceType()) != DeviceGroup::KVR3380)
+        return;
+    m_host.stopReadFileFromKVR3380();
+    // Stopping the transfer ends the instrument's walk, so no further answer would finish the
+    // download: store what arrived and tell the page now. The cancel is spent on it, and is not
+    // left to stop the next calibration read.
+    if (running()) {
+        m_cancelAsked = false;
         finish(Outcome::Cancelled);
     }
 }
