@@ -422,6 +422,8 @@ void tst_MorvelEndToEnd::connectLx48c(InstrumentSim& sim, const QStringList& ext
              sim.errors().constData());
     find<QPushButton>("PluginChoose", "btn_LX_48C")->click();
     find<QPushButton>("PluginChoose", "btn_confirm_device")->click();
+    // The bar may still show an instrument an earlier test left connected: this one's model counts.
+    QTRY_COMPARE_WITH_TIMEOUT(find<QLabel>("PluginMeasuer", "lab_insType")->text(), QStringLiteral("LX-48C"), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(find<QLabel>("PluginMeasuer", "lab_mgs1")->text(), QStringLiteral("已连接"), 20000);
 }
 
@@ -619,7 +621,8 @@ void tst_MorvelEndToEnd::downloadEndingUnderTheCloseQuestion()
     if (closedBy == QLatin1String("window close")) {
         QVERIFY(question->close());
     } else if (closedBy == QLatin1String("Escape")) {
-        QTest::keyClick(question->windowHandle(), Qt::Key_Escape);
+        // The press answers, and the box disposes of itself: no release is sent to it.
+        QTest::keyPress(question->windowHandle(), Qt::Key_Escape);
     } else {
         auto* cancel = question->findChild<QPushButton*>(closedBy);
         QTest::mouseClick(question->windowHandle(), Qt::LeftButton, Qt::NoModifier,
