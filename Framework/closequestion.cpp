@@ -2,11 +2,11 @@
 
 #include "dialogstyles.h"
 #include "mymessagedialog.h"
+#include "noticehold.h"
 
-#include <utility>
-
-CloseQuestion::CloseQuestion(QObject* parent)
+CloseQuestion::CloseQuestion(NoticeHold& hold, QObject* parent)
     : QObject(parent)
+    , m_hold(hold)
 {
 }
 
@@ -32,10 +32,9 @@ void CloseQuestion::ask(bool downloadRunning)
         m_dialog = new myMessageDialog(nullptr);
         connect(m_dialog.data(), &myMessageDialog::sigCancelBtnCheck, this, &CloseQuestion::answered);
     }
-    if (downloadRunning)
-        m_holding = true;
     setText(downloadRunning);
     m_dialog->Show();
+    m_hold.questionOpened(m_dialog);
 }
 
 void CloseQuestion::downloadEnded()
@@ -53,27 +52,12 @@ void CloseQuestion::setText(bool downloadRunning)
     m_dialog->setDialogStyle(type_redIconTwoBtn, type_other, tr("关闭软件"), question);
 }
 
-bool CloseQuestion::holdUntilAnswered(const std::function<void()>& deliver)
-{
-    if (!m_holding)
-        return false;
-    if (isOpen()) {
-        m_held.append(deliver);
-        return true;
-    }
-    // A box that went without an answer keeps nothing back any longer: what waited goes first.
-    answered(false);
-    return false;
-}
-
 void CloseQuestion::answered(bool closeConfirmed)
 {
-    m_holding = false;
-    const QList<std::function<void()>> held = std::exchange(m_held, {});
-    if (closeConfirmed) {
+    // The program ends: what waited is never shown.
+    if (closeConfirmed)
+        m_hold.dropHeld();
+    m_hold.questionAnswered(m_dialog);
+    if (closeConfirmed)
         emit confirmed();
-        return;
-    }
-    for (const auto& deliver : held)
-        deliver();
 }

@@ -67,7 +67,7 @@ winMain::winMain()
     , m_pluginLise({ QStringLiteral("PluginBaseInfo"), QStringLiteral("PluginCorrect"), QStringLiteral("PluginMeasuer"),
                      QStringLiteral("PluginRealTime"), QStringLiteral("PluginTemplate"), QStringLiteral("PluginChoose") })
     , m_btnGroup(new QButtonGroup)
-    , m_closeQuestion(new CloseQuestion(this))
+    , m_closeQuestion(new CloseQuestion(PluginManager::instance()->noticeHold(), this))
 {
     ui->setupUi(this);
     applyFixedTexts();
@@ -238,9 +238,7 @@ void winMain::sendMsgToPlugin(const QString& dst, const QString& comment, const 
     md.dst = dst;
     md.comment = comment;
     md.msgContext = context;
-    // A notice opened under the close question would take its input: the pages hear it after.
-    if (m_closeQuestion->holdUntilAnswered([md] { PluginManager::instance()->RecvMsg(md); }))
-        return;
+    // While a question is open the pages hear it after the answer (PluginManager's hold).
     PluginManager::instance()->RecvMsg(md);
 }
 
@@ -408,7 +406,7 @@ void winMain::endProgram()
 {
     // A running download stops as by its Cancel, so the instrument is not left sending; then the
     // event loop ends. Queued, so a request that comes before the loop runs still ends it.
-    endDownloadAsCancelled();
+    m_download->endAsCancelled();
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 

@@ -189,12 +189,6 @@ public:
     QString connectedInstrumentNumber() const { return m_deviceNum; }
     // Between a download's start and its "finishReadMeasureData".
     bool downloadRunning() const;
-    // The page's Cancel of a download: it ends at its next step, or at once where the instrument's
-    // walk is stopped, keeping what arrived.
-    void cancelDownload();
-    // A confirmed disconnect or program end: a running download ends now as by its Cancel
-    // (what arrived is stored, the page is told once), before anything is cleared or closed.
-    void endDownloadAsCancelled();
     // A "readFileFromDevice" still waits for its answer.
     bool fileRequestPending() const { return m_fetch.pending(); }
     // The transfer watchdog's silence limit (5000 ms); tests shorten it.
@@ -215,7 +209,7 @@ public:
     void startToReadFileFromKVR8870(QString fileName);
     void stopReadFileFromKVR8870();
     void stopReadFileFromKVR7740();
-    void stopReadFileFromKVR3380();
+    void stopReadFileFromKVR3380() override;
 
     // ===== Workbook export (winmain_export.cpp): thin entry points of the WorkbookExporter =====
     // Each export that runs answers "finishExportData" once with WorkbookExporter::answerDetails;

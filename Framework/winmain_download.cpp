@@ -13,7 +13,6 @@
 #include "kvr7740protocal.h"
 #include "kvr8870protocal.h"
 #include "closequestion.h"
-#include "devicemanager.h"
 #include "cdatabase.h"
 #include "ilogger.h"
 #include "packrecvall.h"
@@ -63,29 +62,6 @@ QString winMain::instrumentNumber() const { return m_deviceNum; }
 void winMain::finishReadMeasureData() { m_download->finish(MeasurementDownload::Outcome::Complete); }
 
 bool winMain::downloadRunning() const { return m_download->running(); }
-
-void winMain::cancelDownload()
-{
-    m_download->cancel();
-    m_transfer->disarm();
-    DeviceManager::GetInstance()->m_isGiveUpRead = true;
-    if (deviceGroupOf(runningDeviceType()) == DeviceGroup::KVR3380) {
-        stopReadFileFromKVR3380();
-        // Stopping the transfer ends the instrument's walk, so no further answer would
-        // finish the download: store what arrived and tell the page now.
-        m_download->finish(MeasurementDownload::Outcome::Cancelled);
-    }
-}
-
-void winMain::endDownloadAsCancelled()
-{
-    if (!downloadRunning())
-        return;
-    qDebug() << "按取消结束正在进行的数据读取";
-    cancelDownload();
-    // Whatever the group, the download ends now rather than at a next step that may not come.
-    m_download->endAsCancelled();
-}
 
 // ---------------------------------------------------------------- the download's entry points
 

@@ -41,7 +41,7 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
     if (comment == QLatin1String("switchDevice")) {
         qDebug() << "插件" << src << "申请执行设备切换操作";
         // Stored and told before the pages clear; nothing of it is written afterwards.
-        endDownloadAsCancelled();
+        m_download->endAsCancelled();
         m_calibrationStep = CalibrationStep::Idle;
         m_link->switchAway();
         naviHomePage();
@@ -78,7 +78,7 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
     }
     if (comment == QLatin1String("disconnectDevice")) {
         qDebug() << "插件" << src << "取消仪器连接操作";
-        endDownloadAsCancelled();
+        m_download->endAsCancelled();
         m_calibrationStep = CalibrationStep::Idle;
         m_link->giveUp();
         // The attempt is over: its time limit must not report a failure the user no longer waits for.
@@ -107,7 +107,7 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
     if (comment == QLatin1String("exportData"))
         dispatchExport(metaData);
     if (src == kMeasure && comment == QLatin1String("giveUpReadMeasureData"))
-        cancelDownload();
+        m_download->cancel();
     if (src == kMeasure && comment == QLatin1String("readFileFromDevice"))
         readFileFromDevice(metaData.msgContext);
     if (src == kMeasure && comment == QLatin1String("cancelReadFile")) {

@@ -92,6 +92,11 @@ QPluginLoader* PluginManager::GetPlugin(const QString& id) const
 
 void PluginManager::RecvMsg(PluginMetaData md)
 {
+    m_hold.send(md);
+}
+
+void PluginManager::deliverNow(const PluginMetaData& md)
+{
     if (IPlugin* plugin = findPlugin(md.dst))
         plugin->RecvMsg(md);
 }

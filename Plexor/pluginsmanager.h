@@ -1,5 +1,6 @@
 #pragma once
 
+#include "noticehold.h"
 #include "plugininterface.h"
 
 #include <QList>
@@ -8,7 +9,9 @@
 
 class QPluginLoader;
 
-// Loads the program's plug-ins and delivers messages to the plug-in a message names.
+// Loads the program's plug-ins and delivers messages to the plug-in a message names. It is the
+// one way into the pages, so the hold of their messages while a question is open lives here: the
+// host's questions and the pages' own report their boxes to noticeHold().
 // GUI thread only.
 class PluginManager : public QObject
 {
@@ -21,8 +24,10 @@ public:
 
     void LoadAllPlugins();
     QPluginLoader* GetPlugin(const QString& id) const;
+    // Delivers md to its plug-in, or keeps it while a question is open.
     void RecvMsg(PluginMetaData md);
     void UnloadAllPlugins();
+    NoticeHold& noticeHold() { return m_hold; }
 
     QStringList loadedPluginIds() const;
 
@@ -43,6 +48,8 @@ private:
     PluginManager();
     void loadPlugin(const QString& path);
     IPlugin* findPlugin(const QString& id) const;
+    void deliverNow(const PluginMetaData& md);
 
     QList<LoadedPlugin> m_plugins;
+    NoticeHold m_hold{ [this](const PluginMetaData& md) { deliverNow(md); } };
 };

@@ -5,6 +5,7 @@
 #include "instrumentlink.h"
 
 #include "cdatabase.h"
+#include "devicemanager.h"
 #include "downloadbatchwriter.h"
 #include "filereceiver.h"
 #include "ilogger.h"
@@ -112,10 +113,30 @@ void MeasurementDownload::dropStaleCancel()
         m_cancelAsked = false;
 }
 
+void MeasurementDownload::cancel()
+{
+    m_cancelAsked = true;
+    m_parts.transfer->disarm();
+    DeviceManager::GetInstance()->m_isGiveUpRead = true;
+    if (deviceGroupOf(m_parts.link->deviceType()) != DeviceGroup::KVR3380)
+        return;
+    m_host.stopReadFileFromKVR3380();
+    // Stopping the transfer ends the instrument's walk, so no further answer would finish the
+    // download: store what arrived and tell the page now. The cancel is spent on it, and is not
+    // left to stop the next calibration read.
+    if (running()) {
+        m_cancelAsked = false;
+        finish(Outcome::Cancelled);
+    }
+}
+
 void MeasurementDownload::endAsCancelled()
 {
     if (!running())
         return;
+    qDebug() << "按取消结束正在进行的数据读取";
+    cancel();
+    // Whatever the group, the download ends now rather than at a next step that may not come.
     m_cancelAsked = false;
     finish(Outcome::Cancelled);
 }

@@ -35,6 +35,8 @@ public:
     virtual void waitForReplayTimeout() = 0;
     // The dosimeter's packets of an earlier download are dropped.
     virtual void emptyKVR7730Records() = 0;
+    // KVR3380: the instrument's walk and its transfer are stopped ("END").
+    virtual void stopReadFileFromKVR3380() = 0;
     virtual QString instrumentNumber() const = 0;
 };
 
@@ -84,9 +86,10 @@ public:
 
     // Starts the group's sequence; a model outside the groups starts nothing.
     void start(DeviceGroup group);
-    // The page's Cancel: the running sequence ends at its next step and keeps what arrived.
-    // A cancel with no download running waits for the next step that looks (a calibration read).
-    void cancel() { m_cancelAsked = true; }
+    // The page's Cancel: the running sequence ends at its next step and keeps what arrived; a
+    // KVR3380 walk is stopped and ends at once. A cancel with no download running waits for the
+    // next step that looks (a calibration read).
+    void cancel();
     // Takes a waiting cancel: true once per cancel.
     bool takeCancel();
     // A cancel left from a download that is no longer running is dropped.

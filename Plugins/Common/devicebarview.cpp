@@ -5,6 +5,7 @@
 #include "mymessagedialog.h"
 #include "myprogressbox.h"
 #include "plugininterface.h"
+#include "pluginsmanager.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -107,6 +108,8 @@ void DeviceBarView::askBeforeDisconnect()
     m_messageDialog->setDialogStyle(type_redIconTwoBtn, type_changeEquipment, barText("操作提示"),
                                     barText("断开连接将清空当前数据界面，是否继续?"));
     m_messageDialog->Show();
+    // The host's notices (a download's end) would replace the question in this box: they wait.
+    PluginManager::instance()->noticeHold().questionOpened(m_messageDialog);
 }
 
 void DeviceBarView::slotSwitchInstrument()
@@ -129,6 +132,8 @@ void DeviceBarView::slotSwitchInstrument()
 
 void DeviceBarView::slotChangeEquipment(const bool& isSwitch)
 {
+    // What waited for the answer happened before it: the page hears it first, then the answer acts.
+    PluginManager::instance()->noticeHold().questionAnswered(m_messageDialog);
     if (!isSwitch)
         return;
     qDebug() << "用户选择断开连接操作";

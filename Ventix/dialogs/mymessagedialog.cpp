@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -99,6 +100,23 @@ void myMessageDialog::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange)
         updateLanguage();
     BaseView::changeEvent(event);
+}
+
+void myMessageDialog::reject()
+{
+    if (isVisible())
+        answer(false);
+}
+
+void myMessageDialog::keyPressEvent(QKeyEvent* event)
+{
+    // Unlike a page, a box asked in is closed by Escape, which answers it as its Cancel does.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        reject();
+        return;
+    }
+    BaseView::keyPressEvent(event);
 }
 
 void myMessageDialog::answer(bool confirmed)

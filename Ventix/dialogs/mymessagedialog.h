@@ -9,7 +9,8 @@ class QPushButton;
 
 // The question and notice box of the pages. It is shown, never run modally; the answer arrives
 // as a signal: sigChangeEquipment for a type_changeEquipment box, sigCancelBtnCheck for the
-// others, true when the user confirmed and false when the box was cancelled or closed.
+// others, true when the user confirmed and false when the box was cancelled or closed in any way
+// (its ✕, the window manager's close, Escape): every box that goes answers once.
 // A box without a parent deletes itself once answered.
 class myMessageDialog : public BaseView
 {
@@ -28,8 +29,13 @@ signals:
     void sigCancelBtnCheck(const bool& isConfirmed);
     void sigChangeEquipment(const bool& isConfirmed);
 
+public slots:
+    // The window manager's close (Alt+F4) and Escape reach the box here: answered as cancelled.
+    void reject() override;
+
 protected:
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     // Over the middle of the main window, not of the page that owns the box.
     void showEvent(QShowEvent* event) override;
 

@@ -61,6 +61,7 @@ public:
     void downloadRecordsLost(const QString& reason) override { told << QStringLiteral("lost ") + reason; }
     void waitForReplayTimeout() override { told << QStringLiteral("timeout"); }
     void emptyKVR7730Records() override {}
+    void stopReadFileFromKVR3380() override { told << QStringLiteral("stop walk"); }
     QString instrumentNumber() const override { return QStringLiteral("123"); }
     int ends() const { return told.filter(QRegularExpression(QStringLiteral("^(end|timeout)"))).size(); }
 };
@@ -114,6 +115,8 @@ class TestSessionComponents : public QObject
 private slots:
     void cancelEndsOnce_data();
     void cancelEndsOnce();
+    void cancelOrDisconnectEndsTheDownload_data();
+    void cancelOrDisconnectEndsTheDownload();
     void unansweredAuthorisationEndsWithoutRecords();
     void tablesThatKeepTheirRowsStartNothing_data();
     void tablesThatKeepTheirRowsStartNothing();
@@ -176,6 +179,47 @@ void TestSessionComponents::cancelEndsOnce()
     QCOMPARE(s.download->outcome(), MeasurementDownload::Outcome::Cancelled);
     // The empty rows that did arrive count as not stored, and the page is told so in the one end.
     QCOMPARE(s.host.told.filter(QStringLiteral("end ")), QStringList{QStringLiteral("end %1").arg(recordsBeforeCancel)});
+}
+
+void TestSessionComponents::cancelOrDisconnectEndsTheDownload_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<DeviceGroup>("group");
+    QTest::addColumn<bool>("disconnect");
+    QTest::addColumn<QStringList>("told");
+    QTest::newRow("KVR7740, the page's Cancel") << "LX-803" << DeviceGroup::KVR7740 << false << QStringList();
+    QTest::newRow("KVR3380, the page's Cancel") << "LX-48C" << DeviceGroup::KVR3380 << false
+                                                << QStringList{"stop walk", "end 0"};
+    QTest::newRow("KVR7740, a disconnect") << "LX-803" << DeviceGroup::KVR7740 << true << QStringList{"end 0"};
+    QTest::newRow("KVR3380, a disconnect") << "LX-48C" << DeviceGroup::KVR3380 << true
+                                           << QStringList{"stop walk", "end 0"};
+}
+
+// The page's Cancel ends a download at its next step, or at once where the instrument's walk is
+// stopped; a confirmed disconnect ends it at once. No cancel is left for a later step.
+void TestSessionComponents::cancelOrDisconnectEndsTheDownload()
+{
+    QFETCH(QString, model);
+    QFETCH(DeviceGroup, group);
+    QFETCH(bool, disconnect);
+    QFETCH(QStringList, told);
+    Session s;
+    s.link.setCurrent(silentLink(model));
+    QTimer::singleShot(0, &s.link, [&s] { s.link.replyArrived(); });
+    s.download->start(group);
+    QVERIFY(s.download->running());
+    s.host.told.clear();
+
+    if (disconnect)
+        s.download->endAsCancelled();
+    else
+        s.download->cancel();
+    QCOMPARE(s.host.told, told);
+    QCOMPARE(s.download->running(), told.isEmpty());
+    if (!told.isEmpty()) {
+        QCOMPARE(s.download->outcome(), MeasurementDownload::Outcome::Cancelled);
+        QVERIFY(!s.download->takeCancel());
+    }
 }
 
 // No answer to the first request: the page hears the time-out, not a finished download.

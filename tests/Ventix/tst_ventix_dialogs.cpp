@@ -128,8 +128,13 @@ void TestDialogs::messageDialogAnswer_data()
     QTest::newRow("other, confirm") << 3 << "btn_confirm" << false << true;
     QTest::newRow("other, cancel") << 3 << "btn_cancel" << false << false;
     QTest::newRow("other, close") << 3 << "btn_close" << false << false;
+    QTest::newRow("other, window manager's close") << 3 << "window close" << false << false;
+    QTest::newRow("other, Escape") << 3 << "Escape" << false << false;
     QTest::newRow("change equipment, confirm") << 1 << "btn_confirm" << true << true;
     QTest::newRow("change equipment, cancel") << 1 << "btn_cancel" << true << false;
+    QTest::newRow("change equipment, close") << 1 << "btn_close" << true << false;
+    QTest::newRow("change equipment, window manager's close") << 1 << "window close" << true << false;
+    QTest::newRow("change equipment, Escape") << 1 << "Escape" << true << false;
 }
 
 void TestDialogs::messageDialogAnswer()
@@ -144,7 +149,13 @@ void TestDialogs::messageDialogAnswer()
     QSignalSpy change(&box, SIGNAL(sigChangeEquipment(const bool&)));
     box.setDialogStyle(type_redIconTwoBtn, messageStyle, "操作提示", "断开连接将清空当前数据界面，是否继续?");
     box.Show();
-    box.findChild<QPushButton*>(press)->click();
+    // However the box goes (Alt+F4 reaches it as a close event), it answers once.
+    if (press == QLatin1String("window close"))
+        QVERIFY(box.close());
+    else if (press == QLatin1String("Escape"))
+        QTest::keyClick(&box, Qt::Key_Escape);
+    else
+        box.findChild<QPushButton*>(press)->click();
 
     QSignalSpy& fired = changeEquipmentSignal ? change : other;
     QSignalSpy& silent = changeEquipmentSignal ? other : change;

@@ -9,6 +9,7 @@
 #include "cdatabase.h"
 #include "devicemanager.h"
 #include "measuretype.h"
+#include "mymessagedialog.h"
 #include "pluginsmanager.h"
 
 #include "iview.h"
@@ -76,6 +77,7 @@ private slots:
 
     void lx48cOverASerialLink();
     void closingDuringADownloadAsks();
+    void downloadEndingUnderTheCloseQuestion_data();
     void downloadEndingUnderTheCloseQuestion();
     void disconnectWhileADownloadStarts_data();
     void disconnectWhileADownloadStarts();
@@ -101,6 +103,9 @@ private:
     // Plays an LX-48C on COM1 (a generated tree, made once) with the extra switches and connects to
     // it through the chooser page.
     void connectLx48c(InstrumentSim& sim, const QStringList& extra);
+    // Connects so, each reply delayed by delayMs, and starts a download: its progress box, once
+    // the box is up and the download runs (null on failure).
+    QWidget* startDownload(InstrumentSim& sim, int delayMs);
     bool generate(const QString& root, const QString& model, const QString& serial);
     int storedRows(const QString& sql);
     void downloadAndCompareCounts();
@@ -417,7 +422,22 @@ void tst_MorvelEndToEnd::connectLx48c(InstrumentSim& sim, const QStringList& ext
              sim.errors().constData());
     find<QPushButton>("PluginChoose", "btn_LX_48C")->click();
     find<QPushButton>("PluginChoose", "btn_confirm_device")->click();
+    // The bar may still show an instrument an earlier test left connected: this one's model counts.
+    QTRY_COMPARE_WITH_TIMEOUT(find<QLabel>("PluginMeasuer", "lab_insType")->text(), QStringLiteral("LX-48C"), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(find<QLabel>("PluginMeasuer", "lab_mgs1")->text(), QStringLiteral("已连接"), 20000);
+}
+
+QWidget* tst_MorvelEndToEnd::startDownload(InstrumentSim& sim, int delayMs)
+{
+    dismissNotice();
+    connectLx48c(sim, { "--delay", QString::number(delayMs) });
+    if (QTest::currentTestFailed())
+        return nullptr;
+    QWidget* progress = measurePage()->findChild<QWidget*>(QStringLiteral("myProgressBox"));
+    find<QPushButton>("PluginMeasuer", "btn_readData")->click();
+    if (!QTest::qWaitFor([progress] { return progress->isVisible() && winMain::getInstance()->downloadRunning(); }, 30000))
+        return nullptr;
+    return progress;
 }
 
 void tst_MorvelEndToEnd::lx48cOverASerialLink()
@@ -506,18 +526,11 @@ void tst_MorvelEndToEnd::lx48cOverASerialLink()
 
 void tst_MorvelEndToEnd::closingDuringADownloadAsks()
 {
-    dismissNotice();
     // Slow replies keep the download, and its progress box, up while the closes are tried.
     InstrumentSim sim;
-    connectLx48c(sim, { "--delay", "300" });
-    if (QTest::currentTestFailed())
-        return;
-
-    QWidget* window = winMain::getInstance().data();
-    QWidget* progress = measurePage()->findChild<QWidget*>(QStringLiteral("myProgressBox"));
+    QWidget* progress = startDownload(sim, 300);
     QVERIFY(progress);
-    find<QPushButton>("PluginMeasuer", "btn_readData")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(progress->isVisible() && winMain::getInstance()->downloadRunning(), 30000);
+    QWidget* window = winMain::getInstance().data();
     // Clicks as the desktop delivers them, through the window, where a blocked window drops them.
     const auto clickInWindow = [window](QWidget* target) {
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
@@ -569,22 +582,32 @@ void tst_MorvelEndToEnd::closingDuringADownloadAsks()
     QTRY_VERIFY_WITH_TIMEOUT(!winMain::getInstance()->connectionTaskRunning(), 10000);
 }
 
+void tst_MorvelEndToEnd::downloadEndingUnderTheCloseQuestion_data()
+{
+    QTest::addColumn<QString>("closedBy");
+    QTest::addColumn<bool>("linkDrops");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("its Cancel, the download completes") << "btn_cancel" << false << "数据读取完成。";
+    const QString lost = QStringLiteral("数据读取未完成。\r\n与仪器的连接已断开。");
+    QTest::newRow("the window manager's close, the link drops") << "window close" << true << lost;
+    QTest::newRow("Escape, the link drops") << "Escape" << true << lost;
+}
+
 void tst_MorvelEndToEnd::downloadEndingUnderTheCloseQuestion()
 {
-    dismissNotice();
+    QFETCH(QString, closedBy);
+    QFETCH(bool, linkDrops);
+    QFETCH(QString, notice);
     InstrumentSim sim;
-    connectLx48c(sim, { "--delay", "20" });
-    if (QTest::currentTestFailed())
-        return;
+    QWidget* progress = startDownload(sim, 20);
+    QVERIFY(progress);
 
     // The question is asked while the download runs; the download ends while it is open.
-    QWidget* window = winMain::getInstance().data();
-    QWidget* progress = measurePage()->findChild<QWidget*>(QStringLiteral("myProgressBox"));
-    find<QPushButton>("PluginMeasuer", "btn_readData")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(progress->isVisible() && winMain::getInstance()->downloadRunning(), 30000);
-    QVERIFY(!window->close());
+    QVERIFY(!winMain::getInstance()->close());
     QWidget* question = closeQuestion();
     QVERIFY(question);
+    if (linkDrops)
+        sim.stop();
     QTRY_VERIFY_WITH_TIMEOUT(!winMain::getInstance()->downloadRunning(), 60000);
 
     // No notice sits under it: the page has not yet heard of the end (its progress box is still
@@ -592,32 +615,51 @@ void tst_MorvelEndToEnd::downloadEndingUnderTheCloseQuestion()
     QCOMPARE(question->findChild<QLabel*>("lab_text")->text(), QStringLiteral("确认关闭软件？"));
     QVERIFY(progress->isVisible());
     QCOMPARE(noticeText(), QString());
+    QCOMPARE(find<QLabel>("PluginMeasuer", "lab_mgs1")->text(), QStringLiteral("已连接"));
     QCOMPARE(QGuiApplication::modalWindow(), question->windowHandle());
-    auto* cancel = question->findChild<QPushButton*>("btn_cancel");
-    QTest::mouseClick(question->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      cancel->mapTo(question, cancel->rect().center()));
+    // However it is closed, the question is answered "cancel".
+    if (closedBy == QLatin1String("window close")) {
+        QVERIFY(question->close());
+    } else if (closedBy == QLatin1String("Escape")) {
+        // The press answers, and the box disposes of itself: no release is sent to it.
+        QTest::keyPress(question->windowHandle(), Qt::Key_Escape);
+    } else {
+        auto* cancel = question->findChild<QPushButton*>(closedBy);
+        QTest::mouseClick(question->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          cancel->mapTo(question, cancel->rect().center()));
+    }
     QVERIFY(!closeQuestion());
 
-    // Then the page tells how the download ended.
-    QTRY_VERIFY_WITH_TIMEOUT(!noticeText().isEmpty(), 10000);
+    // Then the page hears what waited: how the download ended, and a link that dropped.
+    QTRY_COMPARE_WITH_TIMEOUT(noticeText(), notice, 10000);
     QVERIFY(!progress->isVisible());
+    QCOMPARE(find<QLabel>("PluginMeasuer", "lab_mgs1")->text(), linkDrops ? QStringLiteral("未连接") : QStringLiteral("已连接"));
     dismissNotice();
-    find<QPushButton>("PluginMeasuer", "btn_switch")->click();
-    confirmDisconnect();
-    dismissNotice();
+    if (!linkDrops) {
+        find<QPushButton>("PluginMeasuer", "btn_switch")->click();
+        confirmDisconnect();
+        dismissNotice();
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!winMain::getInstance()->connectionTaskRunning(), 10000);
 }
 
 void tst_MorvelEndToEnd::disconnectWhileADownloadStarts_data()
 {
-    QTest::addColumn<bool>("boxFirst");
-    QTest::newRow("confirmed before the first reply") << false;
-    QTest::newRow("confirmed over the progress box") << true;
+    QTest::addColumn<QString>("answered");
+    QTest::addColumn<QString>("notice");
+    const QString cancelled = QStringLiteral("数据读取未完成。\r\n数据读取已取消。");
+    QTest::newRow("confirmed before the first reply") << "before the first reply" << cancelled;
+    QTest::newRow("confirmed once the download runs") << "once the download runs" << cancelled;
+    QTest::newRow("confirmed after the link dropped") << "after the link dropped"
+                                                      << "数据读取未完成。\r\n与仪器的连接已断开。";
 }
 
+// The question before disconnecting, asked while a download starts, is never replaced or buried:
+// what the download tells the page waits for the answer, and a confirmed disconnect is done.
 void tst_MorvelEndToEnd::disconnectWhileADownloadStarts()
 {
-    QFETCH(bool, boxFirst);
+    QFETCH(QString, answered);
+    QFETCH(QString, notice);
     dismissNotice();
     // An instrument slow to give its first reply: the download is still starting when the user disconnects.
     InstrumentSim sim;
@@ -625,34 +667,47 @@ void tst_MorvelEndToEnd::disconnectWhileADownloadStarts()
     if (QTest::currentTestFailed())
         return;
 
+    const QString question = QStringLiteral("断开连接将清空当前数据界面，是否继续?");
     QWidget* progress = measurePage()->findChild<QWidget*>(QStringLiteral("myProgressBox"));
     QVERIFY(progress);
     // The host asks for the authorisation inside the click; the switch is pressed while it waits.
     QTimer::singleShot(0, this, [&] {
         find<QPushButton>("PluginMeasuer", "btn_switch")->click();
-        QCOMPARE(noticeText(), QStringLiteral("断开连接将清空当前数据界面，是否继续?"));
-        if (!boxFirst)
+        QCOMPARE(noticeText(), question);
+        if (answered == QLatin1String("before the first reply"))
             confirmDisconnect();
     });
     find<QPushButton>("PluginMeasuer", "btn_readData")->click();
-    if (boxFirst) {
-        QTRY_VERIFY_WITH_TIMEOUT(progress->isVisible(), 20000);
-        QCOMPARE(noticeText(), QStringLiteral("断开连接将清空当前数据界面，是否继续?"));
-        confirmDisconnect();
+    if (answered != QLatin1String("before the first reply")) {
+        QTRY_VERIFY_WITH_TIMEOUT(winMain::getInstance()->downloadRunning(), 20000);
+        if (answered == QLatin1String("after the link dropped")) {
+            sim.stop();
+            QTRY_VERIFY_WITH_TIMEOUT(!winMain::getInstance()->downloadRunning(), 20000);
+        }
+        // The progress box and the download's end wait: the question stays, and stays a question.
+        QVERIFY(!progress->isVisible());
+        QCOMPARE(noticeText(), question);
+        QCOMPARE(measurePage()->findChild<myMessageDialog*>()->messageStyle(), int(type_changeEquipment));
+        QPushButton* yes = measurePage()->findChild<myMessageDialog*>()->findChild<QPushButton*>("btn_confirm");
+        QTest::mouseClick(yes->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          yes->mapTo(yes->window(), yes->rect().center()));
     }
 
-    // Told as cancelled, the box gone, and the chooser the only page shown.
-    const QString cancelled = QStringLiteral("数据读取未完成。\r\n数据读取已取消。");
-    QTRY_COMPARE_WITH_TIMEOUT(noticeText(), cancelled, 10000);
+    // Told how it ended, the box gone, and the chooser the only page shown.
+    QTRY_COMPARE_WITH_TIMEOUT(noticeText(), notice, 10000);
     QVERIFY(!winMain::getInstance()->downloadRunning());
     QTRY_VERIFY_WITH_TIMEOUT(!winMain::getInstance()->connectionTaskRunning(), 10000);
     // The task's end, reported to the window after it, changes nothing either.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     QVERIFY(!progress->isVisible());
-    QCOMPARE(noticeText(), cancelled);
-    for (const char* table : { "measureData", "instantTime", "soundRecord" })
-        QCOMPARE(storedRows(QStringLiteral("SELECT COUNT(*) FROM ") + table), 0);
+    QCOMPARE(noticeText(), notice);
+    QCOMPARE(find<QLabel>("PluginMeasuer", "lab_mgs1")->text(), QStringLiteral("未连接"));
+    // A download cancelled before its first record stored none.
+    if (answered != QLatin1String("after the link dropped")) {
+        for (const char* table : { "measureData", "instantTime", "soundRecord" })
+            QCOMPARE(storedRows(QStringLiteral("SELECT COUNT(*) FROM ") + table), 0);
+    }
     QVERIFY(page("PluginChoose")->isVisible());
     QVERIFY(!measurePage()->isVisible());
     dismissNotice();

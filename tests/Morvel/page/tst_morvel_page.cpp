@@ -775,14 +775,15 @@ void tst_MorvelPage::clearingRefusedShowsNoEarlierRecords_data()
     QTest::addColumn<QString>("condition");
     QTest::addColumn<QString>("when");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shownCount");
 
     const QString file = QFileInfo(m_dir.filePath("velmora.db")).absoluteFilePath();
     const QString read = QStringLiteral("无法清空上次读取的数据，数据读取未开始。\r\n");
-    QTest::newRow("read: another program's lock") << "locked" << "read" << read + "数据库文件正被其他程序使用：" + file;
-    QTest::newRow("read: read-only file") << "readOnly" << "read" << read + "数据库文件是只读的：" + file;
-    QTest::newRow("read: full disk") << "full" << "read" << read + "磁盘已满，无法写入数据库文件：" + file;
+    QTest::newRow("read: another program's lock") << "locked" << "read" << read + "数据库文件正被其他程序使用：" + file << "(0)";
+    QTest::newRow("read: read-only file") << "readOnly" << "read" << read + "数据库文件是只读的：" + file << "(0)";
+    QTest::newRow("read: full disk") << "full" << "read" << read + "磁盘已满，无法写入数据库文件：" + file << "(0)";
     QTest::newRow("start: another program's lock") << "locked" << "start"
-                                                   << "无法清空上次读取的数据。\r\n数据库文件正被其他程序使用：" + file;
+                                                   << "无法清空上次读取的数据。\r\n数据库文件正被其他程序使用：" + file << "";
 }
 
 // Records of an earlier session that cannot be cleared are never shown as a new download's: no
@@ -792,6 +793,7 @@ void tst_MorvelPage::clearingRefusedShowsNoEarlierRecords()
     QFETCH(QString, condition);
     QFETCH(QString, when);
     QFETCH(QString, text);
+    QFETCH(QString, shownCount);
 
     QVERIFY(m_db->ExecuteSql(QStringLiteral("INSERT INTO measureData(id_d,channel,dataType) VALUES(91,1,'TolData')")));
     connectInstrument();
@@ -814,11 +816,12 @@ void tst_MorvelPage::clearingRefusedShowsNoEarlierRecords()
     QCOMPARE(notice->findChild<QLabel*>(QStringLiteral("lab_text"))->text(), text);
     QVERIFY(!m_module.comments().contains(QStringLiteral("readData")));
     QCOMPARE(rows("measureData"), 1);
-    // A reload (the channel changed) shows none of the rows left behind.
+    // A reload (the channel changed) shows none of the rows left behind: the cleared page's count
+    // stays "(0)", a new page's stays empty, also once what the reload posted has run.
     page->readMeasureDataFromDB();
-    QTest::qWait(20);
-    const QString shownCount = TreeView{ page->findChild<myTreeWidget*>() }.count(0, "总值数据");
-    QVERIFY2(shownCount != QStringLiteral("(1)"), qPrintable(shownCount));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(TreeView{ page->findChild<myTreeWidget*>() }.count(0, "总值数据"), shownCount);
     QVERIFY(child<QPushButton>("btn_readData")->isEnabled());
     QVERIFY(!progress()->isVisible());
 
