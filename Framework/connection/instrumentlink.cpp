@@ -327,32 +327,29 @@ bool InstrumentLink::closeUsbBridge(int generation)
         qDebug() << "USB桥已由新的连接打开，不关闭" << generation << m_bridgeGeneration;
         return false;
     }
-    qDebug() << "toolPath:" << BridgeScript::toolDirectory();
-    qDebug() << "start to run closeTcpConnect";
-    const BridgeScript::Result result = BridgeScript::run(
-        QStringLiteral("closeTcpConnect.sh"), {QString::number(BridgeScript::usbPort())}, 30000, 200,
-        {QStringLiteral("Broadcast completed: result=0"), QStringLiteral("usbStop")});
-    if (!result.started) {
-        qDebug() << "Failed to start closeTcpConnect";
-        return false;
-    }
-    qDebug() << result.output << "closeTcpConnect.sh run finish------";
-    qDebug() << (result.succeeded ? "KVR8870TCP断开建立成功" : "KVR8870TCP断开建立失败");
-    return result.succeeded;
+    return runClosingScript(QStringLiteral("closeTcpConnect.sh"), {QString::number(BridgeScript::usbPort())}, 200,
+                            QStringLiteral("usbStop"), nullptr, "KVR8870TCP断开建立成功", "KVR8870TCP断开建立失败");
 }
 
 bool InstrumentLink::stopUsbFileSend()
 {
+    return runClosingScript(QStringLiteral("stopSendFile.sh"), {}, 30000, QStringLiteral("usbStopSend"), &m_shared.ending,
+                            "KVR8870停止读取文件脚本执行成功", "KVR8870停止读取文件脚本执行失败");
+}
+
+bool InstrumentLink::runClosingScript(const QString& script, const QStringList& arguments, int finishMs,
+                                      const QString& doneMarker, const std::atomic<bool>* killWhen,
+                                      const char* succeeded, const char* failed)
+{
     qDebug() << "toolPath:" << BridgeScript::toolDirectory();
-    qDebug() << BridgeScript::toolDirectory() << "start to run stopSendFile.sh";
+    qDebug() << "start to run" << script;
     const BridgeScript::Result result = BridgeScript::run(
-        QStringLiteral("stopSendFile.sh"), {}, 30000, 30000,
-        {QStringLiteral("Broadcast completed: result=0"), QStringLiteral("usbStopSend")}, &m_shared.ending);
+        script, arguments, 30000, finishMs, {QStringLiteral("Broadcast completed: result=0"), doneMarker}, killWhen);
     if (!result.started) {
-        qDebug() << "Failed to start stopSendFile.sh";
+        qDebug() << "Failed to start" << script;
         return false;
     }
-    qDebug() << result.output << "stopSendFile.sh run finish------";
-    qDebug() << (result.succeeded ? "KVR8870停止读取文件脚本执行成功" : "KVR8870停止读取文件脚本执行失败");
+    qDebug() << result.output << script << "run finish------";
+    qDebug() << (result.succeeded ? succeeded : failed);
     return result.succeeded;
 }

@@ -171,6 +171,11 @@ signals:
 private:
     template <typename Text>
     void trace(const Text& text) const;
+    // Runs a bridge script that ends one of the bridge's jobs; true when it reported doneMarker.
+    // succeeded and failed are the debug lines of its outcome.
+    bool runClosingScript(const QString& script, const QStringList& arguments, int finishMs,
+                          const QString& doneMarker, const std::atomic<bool>* killWhen,
+                          const char* succeeded, const char* failed);
 
     LinkHandover m_shared;
     ILogger* m_logger = nullptr;
