@@ -172,9 +172,9 @@ bool InstrumentLink::send(const QByteArray& command, bool asData, bool expectRep
     m_shared.awaitingReply = expectReply;
     if (!link)
         return false;
-    // Opened before it goes out, so its answer can never come first.
-    if (expectReply)
-        m_gate->expect(command);
+    // Opened before it goes out, so its answer can never come first; also when the host does not
+    // block on it (a page's file fetch is answered by its transfer).
+    m_gate->expect(command);
     link->send(command, asData);
     return true;
 }

@@ -119,8 +119,8 @@ public:
     // The current runner's task still runs.
     bool alive() const;
 
-    // A request: sent to the current runner, the reply awaited when expectReply (only a reply
-    // carrying the request's seq is taken, see ReplyGate); false without one.
+    // A request: sent to the current runner, the reply awaited when expectReply; only a reply
+    // carrying the request's seq is taken (see ReplyGate). False without a runner.
     bool send(const QByteArray& command, bool asData, bool expectReply);
     void setUseDevice(bool use);
     bool awaitingReply() const { return m_shared.awaitingReply; }
