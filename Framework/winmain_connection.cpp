@@ -365,7 +365,7 @@ bool winMain::awaitReply(int ms)
 
 void winMain::waitForReplayTimeout()
 {
-    m_link->replyArrived();
+    m_link->giveUpReply();
     sendMsgToPlugin(m_currentPlugin, QStringLiteral("waitForReplayTimeout"), QVariant());
 }
 

@@ -22,6 +22,7 @@ public:
     {
         m_items.clear();
         m_current = Item { false, QString() };
+        m_transfer = 0;
         m_folders = 0;
         m_active = true;
     }
@@ -29,6 +30,7 @@ public:
     {
         m_items.clear();
         m_current = Item { false, QString() };
+        m_transfer = 0;
         m_active = false;
     }
     bool active() const { return m_active; }
@@ -41,6 +43,7 @@ public:
     }
     bool next(Item& item)
     {
+        m_transfer = 0;
         if (m_items.empty()) {
             m_current = Item { false, QString() };
             return false;
@@ -50,11 +53,25 @@ public:
         m_current = item;
         return true;
     }
-    bool isCurrentFile(const QString& path) const { return m_active && !m_current.isFolder && m_current.path == path; }
+    // The host asked for a file: when it is the current one, its transfer is the walk's.
+    void requested(const QString& path, int transfer)
+    {
+        if (isCurrent(path))
+            m_transfer = transfer;
+    }
+    // The transfer of the current file started by the walk's own request, not one of an earlier
+    // download that happens to name the same file.
+    bool isCurrentFile(const QString& path, int transfer) const
+    {
+        return isCurrent(path) && m_transfer != 0 && transfer == m_transfer;
+    }
 
 private:
+    bool isCurrent(const QString& path) const { return m_active && !m_current.isFolder && m_current.path == path; }
+
     std::deque<Item> m_items;
     Item m_current { false, QString() };
+    int m_transfer = 0;  // the number of the request for the current file
     int m_folders = 0;
     bool m_active = false;
 };
@@ -141,7 +158,7 @@ void FileGroupProtocal::onReadyStatus(const QString& devicePath, const QString& 
 
 void FileGroupProtocal::onFileReceived(const QString& devicePath, const QString& localPath, int transfer)
 {
-    if (m_walk->isCurrentFile(devicePath)) {
+    if (m_walk->isCurrentFile(devicePath, transfer)) {
         QFile file(localPath);
         const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         emitMeasureRecord(content, devicePath, QString());
@@ -154,7 +171,7 @@ void FileGroupProtocal::onFileReceived(const QString& devicePath, const QString&
 
 void FileGroupProtocal::onFileFailed(const QString& devicePath, bool givenUp, int transfer)
 {
-    if (m_walk->isCurrentFile(devicePath)) {
+    if (m_walk->isCurrentFile(devicePath, transfer)) {
         if (givenUp) {
             // The host gave up (or the instrument stopped answering): the download ends here.
             m_walk->stop();
@@ -168,6 +185,13 @@ void FileGroupProtocal::onFileFailed(const QString& devicePath, bool givenUp, in
         return;
     }
     emit sigHaveReadFileFromDevice(true, QString(), transfer);
+}
+
+void FileGroupProtocal::onCommandSent(const QJsonObject& command)
+{
+    MeterProtocal::onCommandSent(command);
+    if (command.value(QStringLiteral("cmd")).toString() == QLatin1String("file"))
+        m_walk->requested(command.value(QStringLiteral("path")).toString(), command.value(QStringLiteral("seq")).toInt());
 }
 
 void FileGroupProtocal::stopReadFile(bool reportNow)

@@ -27,6 +27,7 @@ public:
 
     void stopReadFile(bool reportNow) override;
     void abandonReadFile() override;
+    void onCommandSent(const QJsonObject& command) override;
 
 signals:
     void sigScannedFilesCount(int count);

@@ -3,9 +3,11 @@
 #include "ilogger.h"
 #include "ireceivefilter.h"
 #include "packrecvall.h"
+#include "replygate.h"
 #include "transferfault.h"
 #include "wire.h"
 
+#include <QDebug>
 #include <QMap>
 #include <QMetaType>
 #include <QVariant>
@@ -53,7 +55,8 @@ int IProtocal::onReceived(const QByteArray& bytes)
             continue;
         }
         ++handled;
-        handleReply(reply);
+        if (admitted(reply))
+            handleReply(reply);
     }
     m_frameData.clear();
     return handled;
@@ -62,6 +65,26 @@ int IProtocal::onReceived(const QByteArray& bytes)
 void IProtocal::setSender(std::function<void(const QByteArray&)> sender)
 {
     m_sender = std::move(sender);
+}
+
+void IProtocal::setReplyGate(std::shared_ptr<ReplyGate> gate)
+{
+    m_gate = std::move(gate);
+}
+
+bool IProtocal::isTransferReply(const QString&) const
+{
+    return false;
+}
+
+bool IProtocal::admitted(const QJsonObject& reply) const
+{
+    const int seq = reply.value(QStringLiteral("seq")).toInt();
+    const QString rsp = reply.value(QStringLiteral("rsp")).toString();
+    if (!m_gate || seq == 0 || isTransferReply(rsp) || m_gate->take(seq))
+        return true;
+    log(LevelWarning, QStringLiteral("reply %1 (seq %2) answers no waiting request: dropped").arg(rsp).arg(seq));
+    return false;
 }
 
 void IProtocal::stopReadFile(bool)
@@ -93,6 +116,9 @@ void IProtocal::send(const QByteArray& frame) const
 
 void IProtocal::log(LoggerLevel_E level, const QString& text) const
 {
+    // Without a log of its own the line goes to the debug output, so it is never lost.
     if (m_logger)
         m_logger->LoggerWrite(level, text);
+    else
+        qDebug().noquote() << text;
 }

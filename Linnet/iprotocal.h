@@ -5,9 +5,11 @@
 #include <QJsonObject>
 #include <QObject>
 #include <functional>
+#include <memory>
 
 class IReceiveFilter;
 class ILogger;
+class ReplyGate;
 
 // One model group's side of the conversation: turns received frames into signals and builds
 // the commands (static builders in the subclasses). The protocol takes ownership of its filter
@@ -28,6 +30,10 @@ public:
 
     // Where the protocol's own frames go (file-transfer answers); set by the runner.
     void setSender(std::function<void(const QByteArray&)> sender);
+    // The requests waiting for their answers: a reply whose seq none of them carries is dropped
+    // before anything acts on it (unsolicited replies, seq 0, always go on). Without a gate every
+    // reply goes on. Set before the runner starts.
+    void setReplyGate(std::shared_ptr<ReplyGate> gate);
 
     // Abandons a file transfer in progress; with reportNow the failure is reported at once.
     virtual void stopReadFile(bool reportNow);
@@ -42,6 +48,9 @@ public:
 
 protected:
     virtual void handleReply(const QJsonObject& reply) = 0;
+    // Replies that belong to a transfer in progress rather than to a request; the protocol
+    // matches them by their transfer itself.
+    virtual bool isTransferReply(const QString& rsp) const;
     void send(const QByteArray& frame) const;
     void log(LoggerLevel_E level, const QString& text) const;
     // The raw bytes the reply being handled carries (file chunks); empty for plain replies.
@@ -50,7 +59,11 @@ protected:
     ILogger* m_logger;
 
 private:
+    // False (and logged) for a reply that answers no waiting request.
+    bool admitted(const QJsonObject& reply) const;
+
     IReceiveFilter* m_filter;
+    std::shared_ptr<ReplyGate> m_gate;
     QByteArray m_frameData;
     std::function<void(const QByteArray&)> m_sender;
 };

@@ -216,6 +216,11 @@ void MeterProtocal::handleReply(const QJsonObject& reply)
     }
 }
 
+bool MeterProtocal::isTransferReply(const QString& rsp) const
+{
+    return rsp == QLatin1String("chunk") || rsp == QLatin1String("end") || rsp == QLatin1String("abort");
+}
+
 bool MeterProtocal::handleGroupReply(const QJsonObject&)
 {
     return false;
@@ -261,7 +266,11 @@ void MeterProtocal::handleFileReply(const QString& rsp, const QJsonObject& reply
         onReadyStatus(path, reply.value(QStringLiteral("status")).toString());
         return;
     }
-    if (!m_receiver->active() || path != m_receiver->devicePath()) {
+    // A chunk or end of an earlier transfer of the same file (its request gave up) is not this
+    // transfer's: its number tells them apart.
+    const int seq = reply.value(QStringLiteral("seq")).toInt();
+    const bool otherTransfer = rsp != QLatin1String("abort") && m_transfer != 0 && seq != m_transfer;
+    if (!m_receiver->active() || path != m_receiver->devicePath() || otherTransfer) {
         log(LevelWarning, QStringLiteral("file reply for %1 outside its transfer ignored").arg(path));
         emit staleTransferBytes();
         return;

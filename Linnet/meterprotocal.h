@@ -82,6 +82,8 @@ signals:
 
 protected:
     void handleReply(const QJsonObject& reply) override;
+    // chunk, end and abort: matched by the transfer they belong to.
+    bool isTransferReply(const QString& rsp) const override;
     // A reply the shared part does not know; the groups take their own ones here.
     virtual bool handleGroupReply(const QJsonObject& reply);
     // A transfer ended (ok: the file is at localPath). The groups decide what follows.

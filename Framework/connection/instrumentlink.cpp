@@ -4,6 +4,8 @@
 #include "devicelink.h"
 
 #include "ilogger.h"
+#include "iprotocal.h"
+#include "replygate.h"
 
 #include "mytool.h"
 #include "rundevice.h"
@@ -33,6 +35,7 @@ void InstrumentLink::trace(const Text& text) const
 
 InstrumentLink::InstrumentLink(QObject* parent)
     : QObject(parent)
+    , m_gate(std::make_shared<ReplyGate>())
     , m_connectTimer(new QTimer(this))
 {
     m_connectTimer->setSingleShot(true);
@@ -104,6 +107,8 @@ void InstrumentLink::stopTasks()
     m_shared.running = false;
     // A task that has not reached its loop yet sees the new generation and ends too.
     ++m_shared.generation;
+    // Nothing asked of the stopped link is answered on a later one.
+    m_gate->closeAll();
 }
 
 void InstrumentLink::endTasks()
@@ -167,6 +172,9 @@ bool InstrumentLink::send(const QByteArray& command, bool asData, bool expectRep
     m_shared.awaitingReply = expectReply;
     if (!link)
         return false;
+    // Opened before it goes out, so its answer can never come first; also when the host does not
+    // block on it (a page's file fetch is answered by its transfer).
+    m_gate->expect(command);
     link->send(command, asData);
     return true;
 }
@@ -177,6 +185,12 @@ bool InstrumentLink::takeReply(const QStringList& commands)
         return false;
     m_shared.awaitingReply = false;
     return true;
+}
+
+void InstrumentLink::giveUpReply()
+{
+    m_shared.awaitingReply = false;
+    m_gate->closeAll();
 }
 
 void InstrumentLink::setUseDevice(bool use)
@@ -192,9 +206,10 @@ bool InstrumentLink::waitForReply(int count)
 {
     // m_replyPolls polls of 2 ms: the same time limit, but the wait ends as soon as the
     // reply slot has run instead of at the next poll.
-    if (count >= m_replyPolls)
-        return false;
-    return awaitReply(2 * (m_replyPolls - count));
+    if (count < m_replyPolls && awaitReply(2 * (m_replyPolls - count)))
+        return true;
+    giveUpReply();
+    return false;
 }
 
 bool InstrumentLink::awaitReply(int ms)
@@ -228,9 +243,12 @@ bool InstrumentLink::connectTimerActive() const { return m_connectTimer->isActiv
 void InstrumentLink::runLoop(DeviceLink& link, bool isSerial, int generation)
 {
     RunDevice* runner = link.runner();
+    if (IProtocal* protocol = runner->protocal())
+        protocol->setReplyGate(m_gate);
     // No socket or port is opened for a task that a newer attempt or a stop has replaced.
     const bool started = isCurrent(generation) && runner->startDevice();
     m_shared.running = started;
+    m_gate->expect(link.firstCommand());
     link.send(link.firstCommand(), /*asData=*/true);
     m_shared.awaitingReply = true;
     qDebug() << "winMain::runDeviceConnect() 通信驱动线程开启" << started;
@@ -248,6 +266,7 @@ void InstrumentLink::runLoop(DeviceLink& link, bool isSerial, int generation)
             continue;
         const qint64 now = nowMs();
         if (now - m_shared.lastActivity > 3000 && !link.keepAlive().isEmpty() && stillCurrent()) {
+            m_gate->expect(link.keepAlive());
             link.send(link.keepAlive(), /*asData=*/false);
             runner->runOnce();  // writes it
             myTool::Sleep(100);
@@ -308,32 +327,29 @@ bool InstrumentLink::closeUsbBridge(int generation)
         qDebug() << "USB桥已由新的连接打开，不关闭" << generation << m_bridgeGeneration;
         return false;
     }
-    qDebug() << "toolPath:" << BridgeScript::toolDirectory();
-    qDebug() << "start to run closeTcpConnect";
-    const BridgeScript::Result result = BridgeScript::run(
-        QStringLiteral("closeTcpConnect.sh"), {QString::number(BridgeScript::usbPort())}, 30000, 200,
-        {QStringLiteral("Broadcast completed: result=0"), QStringLiteral("usbStop")});
-    if (!result.started) {
-        qDebug() << "Failed to start closeTcpConnect";
-        return false;
-    }
-    qDebug() << result.output << "closeTcpConnect.sh run finish------";
-    qDebug() << (result.succeeded ? "KVR8870TCP断开建立成功" : "KVR8870TCP断开建立失败");
-    return result.succeeded;
+    return runClosingScript(QStringLiteral("closeTcpConnect.sh"), {QString::number(BridgeScript::usbPort())}, 200,
+                            QStringLiteral("usbStop"), nullptr, "KVR8870TCP断开建立成功", "KVR8870TCP断开建立失败");
 }
 
 bool InstrumentLink::stopUsbFileSend()
 {
+    return runClosingScript(QStringLiteral("stopSendFile.sh"), {}, 30000, QStringLiteral("usbStopSend"), &m_shared.ending,
+                            "KVR8870停止读取文件脚本执行成功", "KVR8870停止读取文件脚本执行失败");
+}
+
+bool InstrumentLink::runClosingScript(const QString& script, const QStringList& arguments, int finishMs,
+                                      const QString& doneMarker, const std::atomic<bool>* killWhen,
+                                      const char* succeeded, const char* failed)
+{
     qDebug() << "toolPath:" << BridgeScript::toolDirectory();
-    qDebug() << BridgeScript::toolDirectory() << "start to run stopSendFile.sh";
+    qDebug() << "start to run" << script;
     const BridgeScript::Result result = BridgeScript::run(
-        QStringLiteral("stopSendFile.sh"), {}, 30000, 30000,
-        {QStringLiteral("Broadcast completed: result=0"), QStringLiteral("usbStopSend")}, &m_shared.ending);
+        script, arguments, 30000, finishMs, {QStringLiteral("Broadcast completed: result=0"), doneMarker}, killWhen);
     if (!result.started) {
-        qDebug() << "Failed to start stopSendFile.sh";
+        qDebug() << "Failed to start" << script;
         return false;
     }
-    qDebug() << result.output << "stopSendFile.sh run finish------";
-    qDebug() << (result.succeeded ? "KVR8870停止读取文件脚本执行成功" : "KVR8870停止读取文件脚本执行失败");
+    qDebug() << result.output << script << "run finish------";
+    qDebug() << (result.succeeded ? succeeded : failed);
     return result.succeeded;
 }

@@ -11,6 +11,7 @@
 class DeviceLink;
 class ILogger;
 class QTimer;
+class ReplyGate;
 
 // What a connection task on a pool thread shares with the GUI thread: nothing else of the
 // session is touched off the GUI thread.
@@ -118,18 +119,22 @@ public:
     // The current runner's task still runs.
     bool alive() const;
 
-    // A request: sent to the current runner, the reply awaited when expectReply; false without one.
+    // A request: sent to the current runner, the reply awaited when expectReply; only a reply
+    // carrying the request's seq is taken (see ReplyGate). False without a runner.
     bool send(const QByteArray& command, bool asData, bool expectReply);
     void setUseDevice(bool use);
     bool awaitingReply() const { return m_shared.awaitingReply; }
     void setAwaitingReply(bool awaiting) { m_shared.awaitingReply = awaiting; }
     // A reply arrived: the request waiting for it goes on.
     void replyArrived() { m_shared.awaitingReply = false; }
+    // The wait gave up: no answer to a request sent so far is taken any more.
+    void giveUpReply();
     // A reply to one of these commands arrived: true (the waiting request goes on) when the
     // request in progress is one of them; false for a reply whose request has given up or been
     // followed by a request of another kind, which then answers nothing.
     bool takeReply(const QStringList& commands);
-    // The polls left of the reply's time limit (2 ms each); false when they ran out.
+    // The polls left of the reply's time limit (2 ms each); false when they ran out (the wait
+    // gives up, as giveUpReply).
     bool waitForReply(int count);
     // Processes the GUI thread's events until the reply arrives (true), the link ends or ms pass.
     bool awaitReply(int ms);
@@ -166,6 +171,11 @@ signals:
 private:
     template <typename Text>
     void trace(const Text& text) const;
+    // Runs a bridge script that ends one of the bridge's jobs; true when it reported doneMarker.
+    // succeeded and failed are the debug lines of its outcome.
+    bool runClosingScript(const QString& script, const QStringList& arguments, int finishMs,
+                          const QString& doneMarker, const std::atomic<bool>* killWhen,
+                          const char* succeeded, const char* failed);
 
     LinkHandover m_shared;
     ILogger* m_logger = nullptr;
@@ -179,5 +189,7 @@ private:
     int m_replyPolls = 2000;
     // The command the request in progress waits for the reply to (GUI thread).
     QString m_awaitedCommand;
+    // The seqs of the requests that wait for their answers; every runner's protocol checks it.
+    const std::shared_ptr<ReplyGate> m_gate;
     QTimer* m_connectTimer = nullptr;
 };

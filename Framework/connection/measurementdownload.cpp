@@ -90,6 +90,11 @@ void MeasurementDownload::start(DeviceGroup group)
     m_notStored = 0;
     m_stored = 0;
     m_transferFault = TransferFault::None;
+    m_group = group;
+    m_fileAsked.clear();
+    m_filesAsked.clear();
+    m_filesAskedAgain = 0;
+    m_filesStored.clear();
     switch (group) {
     case DeviceGroup::KVR7730: readKvr7730(); break;
     case DeviceGroup::KVR8870: readKvr8870(); break;
@@ -177,7 +182,9 @@ void MeasurementDownload::finish(Outcome outcome)
     m_parts.writer->writeAllToDB();
     m_state = State::Ended;
     m_outcome = outcome;
-    const int notStored = m_notStored + m_parts.writer->rowsNotStored();
+    const bool whole = walkWhole(outcome);
+    const int listedNotStored = whole ? 0 : m_expected - int(m_filesStored.size());
+    const int notStored = qMax(m_notStored + m_parts.writer->rowsNotStored(), listedNotStored);
     if (notStored > 0) {
         qDebug() << "测量数据未保存的记录数：" << notStored;
         if (m_parts.logger)
@@ -193,10 +200,25 @@ void MeasurementDownload::finish(Outcome outcome)
             m_parts.logger->LoggerWrite(LevelError, QStringLiteral("download: records not stored (%1)")
                                                         .arg(CDataBase::faultName(fault)));
         m_host.downloadStorageFailed(CDataBase::faultName(fault));
+    } else if (!whole) {
+        // Told as cut short with the numbers, never as complete.
+        const QString counts = QStringLiteral("%1;%2").arg(m_expected).arg(m_filesStored.size());
+        qWarning().noquote() << "download: listed and stored records differ" << counts;
+        if (m_parts.logger)
+            m_parts.logger->LoggerWrite(LevelError, QStringLiteral("download: %1 records listed, %2 stored")
+                                                        .arg(m_expected).arg(m_filesStored.size()));
+        m_host.downloadRecordsLost(QStringLiteral("incomplete;") + counts);
     } else {
         tellLostRecords(outcome, notStored);
     }
     emit ended(outcome);
+}
+
+bool MeasurementDownload::walkWhole(Outcome outcome) const
+{
+    const bool walksFiles = m_group == DeviceGroup::KVR7740 || m_group == DeviceGroup::KVR3380;
+    return outcome != Outcome::Complete || !walksFiles
+           || (m_filesAskedAgain == 0 && m_filesAsked.size() == m_expected);
 }
 
 void MeasurementDownload::tellLostRecords(Outcome outcome, int notStored)
@@ -506,6 +528,12 @@ void MeasurementDownload::fileListed(DeviceGroup group, const QString& filePath)
     const QByteArray command = group == DeviceGroup::KVR7740
         ? KVR7740Protocal::askFileCmd(number(), filePath)
         : KVR3380Protocal::askFileCmd(number(), filePath);
+    if (running()) {
+        m_fileAsked = filePath;
+        if (m_filesAsked.contains(filePath))
+            ++m_filesAskedAgain;
+        m_filesAsked.insert(filePath);
+    }
     sendRequest(command, /*asData=*/true);
     m_parts.fetch->setTransfer(MeterProtocal::transferNumber(command));
     m_parts.transfer->resume();
@@ -532,7 +560,8 @@ void MeasurementDownload::fileRecord(const QMap<QVariant, QVariant>& dataMap, in
         return dropAnswer("record");
     if (!m_parts.db)
         return;
-    storeRecord(dataMap, dataType);
+    if (storeRecord(dataMap, dataType))
+        m_filesStored.insert(m_fileAsked);
     ++m_received;
     m_host.haveReadMeasureData(m_received);
     if (m_received == m_expected)

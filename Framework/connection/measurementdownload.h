@@ -5,6 +5,7 @@
 
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -26,7 +27,8 @@ public:
     // The end: the records that could not be stored (0: all were), then the storage fault that
     // refused a write ("diskFull", "locked", "readOnly" or "refused") if one did, else why records
     // were lost in the transfer ("damaged", "workFolderFull;<folder>", "workFolderUnwritable;<folder>",
-    // or "noneStored" for a complete download that stored none of them) if any were. A download
+    // or "noneStored" for a complete download that stored none of them) if any were, or
+    // "incomplete;<listed>;<stored>" for a walk that did not ask for each listed record once. A download
     // whose tables could not be cleared tells only the fault: it asked the instrument for nothing.
     virtual void downloadEnded(int notStored) = 0;
     virtual void downloadStorageFailed(const QString& reason) = 0;
@@ -143,6 +145,8 @@ private:
     bool storeRecord(const QMap<QVariant, QVariant>& dataMap, int dataType);
     // After the end: why records were lost in the transfer, logged and told to the page.
     void tellLostRecords(Outcome outcome, int notStored);
+    // File groups: a complete walk asked for each record the instrument listed exactly once.
+    bool walkWhole(Outcome outcome) const;
     // False (and the download ended) when a table kept its rows: records of the earlier download
     // would be listed as this one's.
     bool clearTables();
@@ -170,6 +174,12 @@ private:
     int m_received = 0;
     int m_notStored = 0;
     int m_stored = 0;  // records handed to the database
+    // File groups: the files asked for (a repeat counted apart) and those whose record was stored.
+    DeviceGroup m_group = DeviceGroup::Other;
+    QString m_fileAsked;
+    QSet<QString> m_filesAsked;
+    int m_filesAskedAgain = 0;
+    QSet<QString> m_filesStored;
     TransferFault m_transferFault = TransferFault::None;
 };
 

@@ -19,6 +19,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <csignal>
 #include <sys/mount.h>
 
@@ -31,6 +32,36 @@ const QString kSerial = QStringLiteral("SN4821");
 const QString kMeasure = QStringLiteral("PluginMeasuer");
 // Only what closing does to a running download: it stops.
 const QString kDownloadQuestion = QStringLiteral("数据读取正在进行，关闭软件将中断读取。确认关闭软件？");
+
+// Counts the debug lines that contain a text, while it lives: the library's log of the replies
+// it drops.
+class LogLines
+{
+public:
+    explicit LogLines(const QString& text)
+    {
+        s_text = text;
+        s_previous = qInstallMessageHandler(&LogLines::handle);
+    }
+    ~LogLines()
+    {
+        qInstallMessageHandler(s_previous);
+        s_count = 0;
+    }
+    int count() const { return s_count; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (text.contains(s_text))
+            ++s_count;
+        if (s_previous)
+            s_previous(type, context, text);
+    }
+    static inline std::atomic<int> s_count{0};
+    static inline QString s_text;
+    static inline QtMessageHandler s_previous = nullptr;
+};
 
 QList<qint64> commandTimes(const QString& logPath, const QString& command)
 {
@@ -68,6 +99,8 @@ private slots:
     void lx803Download();
     void singleRequestsAnswerTheirPages();
     void lateReplyAnswersNoNewerRequest();
+    void lateAnswerReachesNoLaterDownload_data();
+    void lateAnswerReachesNoLaterDownload();
     void dosimeterDownloadAndTemplate();
     void dosimeterCancelEndsTheDownload();
     void fileFetch_data();
@@ -104,6 +137,7 @@ private:
     std::unique_ptr<InstrumentSim> m_sim;
     QString m_tree;
     QString m_tree803;
+    QString m_tree20;  // 20 records, 4 a folder: a paced download of some seconds
     QString m_simLog;
     TreeCounts m_counts;
 };
@@ -118,6 +152,8 @@ void TestConnectionSerial::initTestCase()
     QCOMPARE(m_counts.records, 40);
     QVERIFY(m_counts.instant > 0);
     QVERIFY(m_counts.sounds > 0);
+    m_tree20 = m_program.workPath(QStringLiteral("tree20"));
+    QVERIFY(generateTree(m_tree20, {"--model", kModel, "--serial", kSerial, "--generate", "20", "--per-folder", "4"}));
     m_tree803 = m_program.workPath(QStringLiteral("tree803-40"));
     QVERIFY(generateTree(m_tree803, {"--model", "LX-803", "--serial", kSerial, "--generate", "40", "--per-folder", "4"}));
 }
@@ -478,6 +514,71 @@ void TestConnectionSerial::lateReplyAnswersNoNewerRequest()
     QVERIFY(m_program.waitFor(mark, QStringLiteral("realTime"), 10000));
     QVERIFY(m_program.messagesSince(mark, QStringLiteral("authInfo")).isEmpty());
     QCOMPARE(m_program.messagesSince(mark, QStringLiteral("waitForReplayTimeout")).size(), 1);
+}
+
+void TestConnectionSerial::lateAnswerReachesNoLaterDownload_data()
+{
+    QTest::addColumn<QString>("late");          // the instrument's answer that comes 9 s late
+    QTest::addColumn<bool>("downloadAgain");    // the user starts the next download at once
+    QTest::addColumn<QString>("droppedAs");     // what the library logs as it drops the answer
+    const QString unanswered = QStringLiteral("answers no waiting request");
+    QTest::newRow("root listing") << "path#1=9000" << true << unanswered;
+    QTest::newRow("sub-folder listing") << "path#3=9000" << true << unanswered;
+    QTest::newRow("file answer") << "file#2=9000" << true << unanswered;
+    // The file's bytes that answer the host's ready: matched by their transfer.
+    QTest::newRow("ready answer") << "ready#1=9000" << true << "outside its transfer";
+    QTest::newRow("root listing, nothing runs") << "path#1=9000" << false << unanswered;
+}
+
+void TestConnectionSerial::lateAnswerReachesNoLaterDownload()
+{
+    QFETCH(QString, late);
+    QFETCH(bool, downloadAgain);
+    QFETCH(QString, droppedAs);
+    const TreeCounts counts = countTree(m_tree20);
+    startInstrument({"--baud", "115200", "--delay", "150", "--late", late}, kModel, m_tree20);
+    chooseAndConnect();
+    LogLines dropped(droppedAs);
+
+    // The first download gives up on the answer it waits for.
+    const qint64 first = m_program.mark();
+    ProgramUnderTest::send(kMeasure, QStringLiteral("readData"), kModel + QStringLiteral(";readData"));
+    QVERIFY(m_program.waitFor(first, QStringLiteral("waitForReplayTimeout"), 30000));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_program.window()->downloadRunning(), 10000);
+    const int listingsAsked = commandTimes(m_simLog, QStringLiteral("path")).size();
+
+    const qint64 second = m_program.mark();
+    // Rows of measurement records, instant data and recordings.
+    const auto stored = [] {
+        return QStringLiteral("%1 %2 %3").arg(ProgramUnderTest::rowCount(QStringLiteral("measureData")))
+            .arg(ProgramUnderTest::rowCount(QStringLiteral("instantTime")))
+            .arg(ProgramUnderTest::rowCount(QStringLiteral("soundRecord")));
+    };
+    const QString whole = QStringLiteral("%1 %2 %3").arg(counts.records).arg(counts.instant).arg(counts.sounds);
+    if (downloadAgain) {
+        // The late answer arrives while the next download runs: that one is whole all the same.
+        ProgramUnderTest::send(kMeasure, QStringLiteral("readData"), kModel + QStringLiteral(";readData"));
+        QVERIFY(m_program.waitFor(second, QStringLiteral("finishReadMeasureData"), 60000));
+        QCOMPARE(reportedRecords(second), counts.records);
+        const QList<Message> ends = m_program.messagesSince(second, QStringLiteral("finishReadMeasureData"));
+        QCOMPARE(ends.size(), 1);
+        QCOMPARE(ends.first().context, QStringLiteral("0"));
+        QCOMPARE(stored(), whole);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(dropped.count() > 0, 20000);
+    if (downloadAgain) {
+        QCOMPARE(m_program.messagesSince(second, QStringLiteral("finishReadMeasureData")).size(), 1);
+        QVERIFY(m_program.messagesSince(second, QStringLiteral("recordsLost")).isEmpty());
+        QVERIFY(m_program.messagesSince(second, QStringLiteral("waitForReplayTimeout")).isEmpty());
+        QCOMPARE(stored(), whole);
+    } else {
+        // Nothing ran: the late listing asks, stores and tells nothing.
+        for (const char* told : {"startToReadMeasureData", "haveReadMeasureData", "finishReadMeasureData",
+                                 "waitForReplayTimeout", "recordsLost"})
+            QVERIFY2(m_program.messagesSince(second, QLatin1String(told)).isEmpty(), told);
+        QCOMPARE(commandTimes(m_simLog, QStringLiteral("path")).size(), listingsAsked);
+        QCOMPARE(stored(), QStringLiteral("0 0 0"));
+    }
 }
 
 void TestConnectionSerial::dosimeterDownloadAndTemplate()

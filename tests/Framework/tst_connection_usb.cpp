@@ -395,14 +395,14 @@ void TestConnectionUsb::lateFolderCountStartsNothing()
     const bool timedOut = m_program.waitFor(second, QStringLiteral("waitForReplayTimeout"), 15000);
     // The late count arrives: dropped, or (wrongly) starting a download.
     const bool arrived = QTest::qWaitFor([&] {
-        return debugLineSeen(QStringLiteral("folder count"))
+        return debugLineSeen(QStringLiteral("reply folderCount"))
                || !m_program.messagesSince(second, QStringLiteral("startToReadMeasureData")).isEmpty();
     }, 20000);
     qInstallMessageHandler(nullptr);
     QVERIFY(timedOut);
     QVERIFY(arrived);
     QVERIFY(m_program.messagesSince(second, QStringLiteral("startToReadMeasureData")).isEmpty());
-    QVERIFY(debugLineSeen(QStringLiteral("folder count")));
+    QVERIFY(debugLineSeen(QStringLiteral("reply folderCount")));
     QVERIFY(m_program.messagesSince(second, QStringLiteral("haveReadMeasureDataFolloeMessage")).isEmpty());
     QVERIFY(!m_program.window()->downloadRunning());
     // Only the download's own start emptied its table.

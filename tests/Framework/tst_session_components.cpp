@@ -299,11 +299,13 @@ void TestSessionComponents::lateAnnouncementsAskNothing()
 }
 
 // Records lost in the transfer are told right after the end, with the reason that explains the
-// most of them; a complete download that stored none of its records never passes for complete.
+// most of them; a complete download that stored none of its records, or whose walk did not ask
+// for each listed record once, never passes for complete.
 void TestSessionComponents::lostRecordsAreToldWithTheirReason_data()
 {
-    // One letter per record: stored, D damaged, F work folder full, U work folder unwritable, X
-    // a file that could not be decoded (no transfer fault).
+    // One letter per record, each of a file of its own: stored, D damaged, F work folder full,
+    // U work folder unwritable, X a file that could not be decoded (no transfer fault), R the
+    // previous file asked for again and stored again.
     QTest::addColumn<QString>("records");
     QTest::addColumn<QStringList>("told");
     const QString folder = QDir::toNativeSeparators(QDir::current().absoluteFilePath(QStringLiteral("tempFile")));
@@ -313,6 +315,7 @@ void TestSessionComponents::lostRecordsAreToldWithTheirReason_data()
     QTest::newRow("one damaged of three") << "SDS" << QStringList{"end 1", "lost damaged"};
     QTest::newRow("nothing decodable") << "XXX" << QStringList{"end 3", "lost noneStored"};
     QTest::newRow("some stored, the rest undecodable") << "SXX" << QStringList{"end 2"};
+    QTest::newRow("a file asked for twice") << "SRS" << QStringList{"end 1", "lost incomplete;3;2"};
 }
 
 void TestSessionComponents::lostRecordsAreToldWithTheirReason()
@@ -324,14 +327,18 @@ void TestSessionComponents::lostRecordsAreToldWithTheirReason()
     s.download->folderListed(DeviceGroup::KVR7740, QStringLiteral("/data/1"));
     s.download->fileCount(records.size());
     int id = 1;
+    int file = 0;
     for (const QChar record : records) {
+        if (record != QLatin1Char('R'))
+            ++file;
+        s.download->fileListed(DeviceGroup::KVR7740, QStringLiteral("/data/1/%1.KVR").arg(file));
         switch (record.toLatin1()) {
         case 'D': s.download->transferFailed(TransferFault::Damaged, QStringLiteral("CRC mismatch")); break;
         case 'F': s.download->transferFailed(TransferFault::WorkFolderFull, QStringLiteral("No space left")); break;
         case 'U': s.download->transferFailed(TransferFault::WorkFolderUnwritable, QStringLiteral("Not a folder")); break;
         default: break;
         }
-        if (record == QLatin1Char('S')) {
+        if (record == QLatin1Char('S') || record == QLatin1Char('R')) {
             s.download->fileRecord({{":id_d", id++}, {":channel", 1}, {":dataType", "TolData"},
                                     {":measureTime", "2024-06-01 12:00:00"}}, 0);
         } else {

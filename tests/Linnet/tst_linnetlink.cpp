@@ -12,8 +12,10 @@
 #include "memory/buffer.h"
 #include "fixedheadandendreceivefliter.h"
 #include "measuretype.h"
+#include "replygate.h"
 #include "rundevice.h"
 #include "tcpchannel.h"
+#include "wire.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -311,11 +313,60 @@ private slots:
     void silentInstrumentBecomesAbnormal();
     void sendsFromTwoThreadsArriveIntact();
     void malformedFramesAreSkipped();
+    void repliesReachOnlyTheirWaitingRequest_data();
+    void repliesReachOnlyTheirWaitingRequest();
     void delayedRepliesKeepTheirOrder();
     void runOnceWaitsForInput();
     void simulatorRemovesItsPtyLinkOnExit_data();
     void simulatorRemovesItsPtyLinkOnExit();
 };
+
+// The protocol acts on a reply only while a request waits for its seq, once; an unsolicited
+// reply (seq 0) always goes on.
+void TestLinnetLink::repliesReachOnlyTheirWaitingRequest_data()
+{
+    QTest::addColumn<QString>("sent");       // "path" (a listing), "ready" (the transfer's echo)
+    QTest::addColumn<bool>("awaited");       // the host waits for the command's answer
+    QTest::addColumn<bool>("gaveUp");        // ... and gave up before it came
+    QTest::addColumn<int>("deliveries");     // how often the answer arrives
+    QTest::addColumn<bool>("unsolicited");   // the answer carries seq 0
+    QTest::addColumn<int>("handled");
+    QTest::newRow("answer to the waiting request") << "path" << true << false << 1 << false << 1;
+    QTest::newRow("the same answer twice") << "path" << true << false << 2 << false << 1;
+    QTest::newRow("answer after the wait gave up") << "path" << true << true << 1 << false << 0;
+    QTest::newRow("answer to a command nobody waits for") << "path" << false << false << 1 << false << 0;
+    QTest::newRow("seq of the ready echo") << "ready" << true << false << 1 << false << 0;
+    QTest::newRow("unsolicited, twice") << "path" << false << false << 2 << true << 2;
+}
+
+void TestLinnetLink::repliesReachOnlyTheirWaitingRequest()
+{
+    QFETCH(QString, sent);
+    QFETCH(bool, awaited);
+    QFETCH(bool, gaveUp);
+    QFETCH(int, deliveries);
+    QFETCH(bool, unsolicited);
+    QFETCH(int, handled);
+    KVR3380Protocal protocal(QStringLiteral("LX-48C"), new FixedHeadAndEndReceiveFliter(Wire::kHead, Wire::kEnd), nullptr);
+    const auto gate = std::make_shared<ReplyGate>();
+    protocal.setReplyGate(gate);
+    const QByteArray command = sent == QLatin1String("ready") ? KVR3380Protocal::respondReadyStatus(QStringLiteral("READY"))
+                                                              : KVR3380Protocal::askPathInfomation(QStringLiteral("SN"), QStringLiteral("/"));
+    if (awaited)
+        gate->expect(command);
+    if (gaveUp)
+        gate->closeAll();
+    const int seq = unsolicited ? 0 : MeterProtocal::transferNumber(command);
+    QVERIFY(unsolicited || seq > 0);
+    QSignalSpy listed(&protocal, &KVR3380Protocal::sigScannedFilesCount);
+    QSignalSpy folders(&protocal, &KVR3380Protocal::sigGetOneFolderOfMeasureData);
+    const QByteArray answer = Wire::reply(QStringLiteral("path"), seq,
+                                          { { "path", "/" }, { "dirs", QJsonArray { "/data" } }, { "scanned", 3 } });
+    for (int i = 0; i < deliveries; ++i)
+        QCOMPARE(protocal.onReceived(answer), 1);
+    QCOMPARE(listed.size(), handled);
+    QCOMPARE(folders.size(), handled);
+}
 
 void TestLinnetLink::initTestCase()
 {

@@ -62,6 +62,10 @@
         <translation>无法写入工作文件夹：%1</translation>
     </message>
     <message>
+        <source>仪器列出 %1 条记录，保存了 %2 条。</source>
+        <translation>仪器列出 %1 条记录，保存了 %2 条。</translation>
+    </message>
+    <message>
         <source>仪器发送的记录均未能保存。</source>
         <translation>仪器发送的记录均未能保存。</translation>
     </message>

@@ -265,6 +265,10 @@
         <translation>The work folder cannot be written: %1</translation>
     </message>
     <message>
+        <source>仪器列出 %1 条记录，保存了 %2 条。</source>
+        <translation>The instrument listed %1 records; %2 were stored.</translation>
+    </message>
+    <message>
         <source>仪器发送的记录均未能保存。</source>
         <translation>None of the records the instrument sent could be stored.</translation>
     </message>

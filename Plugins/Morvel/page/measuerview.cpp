@@ -510,6 +510,9 @@ void MeasuerView::recordsLost(const QString& reason)
         text = tr("工作文件夹已满：%1").arg(folder);
     else if (word == QLatin1String("workFolderUnwritable"))
         text = tr("无法写入工作文件夹：%1").arg(folder);
+    else if (word == QLatin1String("incomplete"))
+        text = tr("仪器列出 %1 条记录，保存了 %2 条。")
+                   .arg(reason.section(QLatin1Char(';'), 1, 1), reason.section(QLatin1Char(';'), 2, 2));
     else
         text = tr("仪器发送的记录均未能保存。");
     m_download->stopped(text);

@@ -74,7 +74,8 @@ public:
     // The host could not write the downloaded rows, or could not clear the tables before asking
     // for any ("diskFull", "locked", "readOnly", "refused"): the download counts as cut short.
     void storageWriteFailed(const QString& fault);
-    // "recordsLost": why records of the download were lost in the transfer; cut short as well.
+    // "recordsLost": why records of the download were lost in the transfer, or
+    // "incomplete;<listed>;<stored>"; cut short as well.
     void recordsLost(const QString& reason);
     void TransmissionInfo(QString text);
     void instructionsOpenFail();

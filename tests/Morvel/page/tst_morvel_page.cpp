@@ -731,6 +731,8 @@ void tst_MorvelPage::downloadEnd_data()
                                       << interrupted << stopped + "工作文件夹已满：/w/a;b/tempFile\r\n24 条记录未能保存。";
     QTest::newRow("work folder unwritable") << QStringList{ "finish", "lost:workFolderUnwritable;/w/tempFile" } << 2
                                             << interrupted << stopped + "无法写入工作文件夹：/w/tempFile\r\n2 条记录未能保存。";
+    QTest::newRow("listed records not all stored") << QStringList{ "finish", "lost:incomplete;40;38" } << 2 << interrupted
+                                                   << stopped + "仪器列出 40 条记录，保存了 38 条。\r\n2 条记录未能保存。";
     QTest::newRow("nothing stored") << QStringList{ "finish", "lost:noneStored" } << 5 << interrupted
                                     << stopped + "仪器发送的记录均未能保存。\r\n5 条记录未能保存。";
     // KVR8870 with nothing stored: "0" and then the end; the empty notice stays.
