@@ -378,7 +378,7 @@ void winMain::slotGetErrorInfo()
 
 void winMain::slotConnectDeviceInfo(QString deviceType, QString deviceNum)
 {
-    m_link->replyArrived();
+    m_link->instrumentAnswered();
     const QString chosen = runningDeviceType();
     if (!deviceType.isEmpty() && !isSameModel(deviceType, chosen)) {
         refuseOtherModel(deviceType, chosen);

@@ -92,6 +92,7 @@ void winMain::slotFinishAskFileFromDevice(bool isFail, QString newFilePath, int 
         qDebug() << "忽略已放弃的文件传输结果" << transfer << newFilePath;
         return;
     }
+    m_fetch.transferEnded();
     m_link->replyArrived();
     m_transfer->stop();
     if (m_transfer->abandoned()) {

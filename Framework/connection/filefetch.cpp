@@ -3,7 +3,7 @@
 void FileFetch::ask(const QString& folderPrefix)
 {
     m_folderPrefix = folderPrefix;
-    m_transfer = 0;
+    m_transfer = kNoTransfer;
     m_progressTold.invalidate();
     m_state = State::Asked;
 }

@@ -17,6 +17,8 @@ public:
     enum class State { Idle, Asked, Receiving, Answered };
     // The transfer number of the host's own end of the fetch (a cancel, silence, the link's end).
     static constexpr int kHostEnd = -1;
+    // No transfer is asked for (the library numbers a transfer no request started 0 too).
+    static constexpr int kNoTransfer = 0;
 
     State state() const { return m_state; }
     // Asked or receiving: the page still waits for the answer.
@@ -31,12 +33,15 @@ public:
     const QString& folderPrefix() const { return m_folderPrefix; }
     // The file request went out as this transfer (MeterProtocal::transferNumber).
     void setTransfer(int transfer) { m_transfer = transfer; }
-    // A library report of this transfer may answer the fetch: the pending fetch's own transfer,
-    // or the host's own end; a report of an earlier transfer never does.
+    // A library report of this transfer may answer the request in progress (a page's fetch or a
+    // download's file): its own transfer, once, or the host's own end; a report of an earlier
+    // transfer, or a second report of this one, never does.
     bool answeredBy(int transfer) const
     {
-        return transfer == kHostEnd || !pending() || transfer == m_transfer;
+        return transfer == kHostEnd || (transfer != kNoTransfer && transfer == m_transfer);
     }
+    // The report of the transfer was taken: nothing more of it answers anything.
+    void transferEnded() { m_transfer = kNoTransfer; }
     // Bytes of the transfer arrived; true when the page is due a report that its file still comes.
     bool bytesArrived();
 
@@ -51,7 +56,7 @@ private:
 
     State m_state = State::Idle;
     int m_request = 0;
-    int m_transfer = 0;
+    int m_transfer = kNoTransfer;
     QString m_folderPrefix;
     QElapsedTimer m_progressTold;  // when the page last heard that the file still comes
 };

@@ -108,6 +108,7 @@ void InstrumentLink::stopTasks()
     // A task that has not reached its loop yet sees the new generation and ends too.
     ++m_shared.generation;
     // Nothing asked of the stopped link is answered on a later one.
+    m_awaitedCommand.clear();
     m_gate->closeAll();
 }
 
@@ -183,13 +184,13 @@ bool InstrumentLink::takeReply(const QStringList& commands)
 {
     if (!m_shared.awaitingReply || !commands.contains(m_awaitedCommand))
         return false;
-    m_shared.awaitingReply = false;
+    replyArrived();
     return true;
 }
 
 void InstrumentLink::giveUpReply()
 {
-    m_shared.awaitingReply = false;
+    replyArrived();
     m_gate->closeAll();
 }
 

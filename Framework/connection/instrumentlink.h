@@ -126,7 +126,18 @@ public:
     bool awaitingReply() const { return m_shared.awaitingReply; }
     void setAwaitingReply(bool awaiting) { m_shared.awaitingReply = awaiting; }
     // A reply arrived: the request waiting for it goes on.
-    void replyArrived() { m_shared.awaitingReply = false; }
+    void replyArrived()
+    {
+        m_shared.awaitingReply = false;
+        m_awaitedCommand.clear();
+    }
+    // The instrument answered the first command or a keep-alive: only the link's own wait (for
+    // the first command) ends; a page's request keeps waiting for the reply to its own command.
+    void instrumentAnswered()
+    {
+        if (m_awaitedCommand.isEmpty())
+            m_shared.awaitingReply = false;
+    }
     // The wait gave up: no answer to a request sent so far is taken any more.
     void giveUpReply();
     // A reply to one of these commands arrived: true (the waiting request goes on) when the

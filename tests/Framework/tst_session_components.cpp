@@ -11,6 +11,7 @@
 #include "downloadbatchwriter.h"
 #include "fixedheadandendreceivefliter.h"
 #include "ichannel.h"
+#include "meterprotocal.h"
 #include "rundevice.h"
 
 #include <QDir>
@@ -124,6 +125,9 @@ private slots:
     void lostRecordsAreToldWithTheirReason_data();
     void lostRecordsAreToldWithTheirReason();
     void stopReplacesTheGeneration();
+    void instrumentAnswerEndsOnlyTheLinksOwnWait();
+    void transferReportsAnswerOnlyTheirOwnRequest_data();
+    void transferReportsAnswerOnlyTheirOwnRequest();
     void watchdogCountsSilenceOnlyWhileWatching();
 };
 
@@ -374,6 +378,67 @@ void TestSessionComponents::stopReplacesTheGeneration()
     link.current()->markEnded();
     QVERIFY(link.send(QByteArrayLiteral("<N>x</N>"), false, true));
     QVERIFY(!link.awaitReply(60000));
+}
+
+// The answer to the first command or to a keep-alive (connectDeviceInfo) ends the link's own wait,
+// never a page's request that went out meanwhile: that one waits for its own reply.
+void TestSessionComponents::instrumentAnswerEndsOnlyTheLinksOwnWait()
+{
+    InstrumentLink link;
+    link.setCurrent(silentLink(QStringLiteral("LX-803")));
+
+    link.setAwaitingReply(true); // the first command went out
+    link.instrumentAnswered();
+    QVERIFY(!link.awaitingReply());
+
+    QVERIFY(link.send(MeterProtocal::askAuthInfoCmd(QStringLiteral("123")), false, true));
+    link.instrumentAnswered(); // a keep-alive's answer, late
+    QVERIFY(link.awaitingReply());
+    QVERIFY(!link.takeReply({ QStringLiteral("realtime") }));
+    QVERIFY(link.takeReply({ QStringLiteral("auth") }));
+    QVERIFY(!link.awaitingReply());
+    QVERIFY(!link.takeReply({ QStringLiteral("auth") })); // a duplicate answers nothing
+
+    // Once the request's wait is over, the link's own wait is the instrument's again.
+    link.setAwaitingReply(true);
+    link.instrumentAnswered();
+    QVERIFY(!link.awaitingReply());
+}
+
+// A transfer's end answers the file request in progress (a page's fetch or a download's file)
+// only when it is that request's transfer, and only once.
+void TestSessionComponents::transferReportsAnswerOnlyTheirOwnRequest_data()
+{
+    QTest::addColumn<bool>("pageFetch");
+    QTest::addColumn<int>("reported");
+    QTest::addColumn<bool>("answers");
+
+    for (const bool page : { true, false }) {
+        const char* who = page ? "page fetch" : "download";
+        QTest::addRow("%s: its own transfer", who) << page << 7 << true;
+        QTest::addRow("%s: an earlier transfer", who) << page << 6 << false;
+        QTest::addRow("%s: a transfer no request started", who) << page << int(FileFetch::kNoTransfer) << false;
+        QTest::addRow("%s: the host's own end", who) << page << int(FileFetch::kHostEnd) << true;
+    }
+}
+
+void TestSessionComponents::transferReportsAnswerOnlyTheirOwnRequest()
+{
+    QFETCH(bool, pageFetch);
+    QFETCH(int, reported);
+    QFETCH(bool, answers);
+
+    FileFetch fetch;
+    if (pageFetch)
+        fetch.ask(QStringLiteral("A1"));
+    fetch.setTransfer(6);
+    fetch.transferEnded(); // the earlier file ended
+    fetch.setTransfer(7);
+    QCOMPARE(fetch.answeredBy(reported), answers);
+    if (reported == 7) {
+        fetch.transferEnded();
+        QVERIFY(!fetch.answeredBy(7)); // its end is taken once
+    }
 }
 
 void TestSessionComponents::watchdogCountsSilenceOnlyWhileWatching()
