@@ -156,6 +156,16 @@ bool seed(QSqlDatabase& db, QString* error)
     return true;
 }
 
+// One column of every row the statement gives; false when it fails, midway included.
+bool readColumn(QSqlQuery& query, const QString& sql, int column, QStringList& values)
+{
+    if (!query.exec(sql))
+        return false;
+    while (query.next())
+        values << query.value(column).toString();
+    return !query.lastError().isValid();
+}
+
 } // namespace
 
 QStringList DatabaseSchema::Table::columnNames() const
@@ -218,12 +228,8 @@ DatabaseSchema::Shape DatabaseSchema::examine(QSqlDatabase& db, QString* error)
     bool complete = true;
     int ours = 0;
     for (const Table& t : tables()) {
-        if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(t.name)))
-            return failed();
         QStringList present;
-        while (query.next())
-            present << query.value(1).toString();
-        if (query.lastError().isValid())
+        if (!readColumn(query, QStringLiteral("PRAGMA table_info(%1)").arg(t.name), 1, present))
             return failed();
         if (present.isEmpty()) {
             complete = false;
@@ -240,13 +246,9 @@ DatabaseSchema::Shape DatabaseSchema::examine(QSqlDatabase& db, QString* error)
     }
     if (ours == 0) {
         // Tables, and none of this program's: another program's database, never to be written.
-        if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' "
-                                       "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")))
-            return failed();
         QStringList others;
-        while (query.next())
-            others << query.value(0).toString();
-        if (query.lastError().isValid())
+        if (!readColumn(query, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' "
+                                              "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"), 0, others))
             return failed();
         if (!others.isEmpty()) {
             if (error)

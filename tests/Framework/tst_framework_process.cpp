@@ -704,12 +704,12 @@ void TestFrameworkProcess::unreadableDatabaseIsNamedAndKept()
     }
     QVERIFY(QFile::setPermissions(database, asRoot ? QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                    : QFile::Permissions()));
+    QVERIFY(program.runAsUser());
     if (asRoot) {
-        for (const QString& folder : { keys.path(), program.work(), program.startFolder() })
-            QVERIFY(::chown(QFile::encodeName(folder).constData(), 65534, 65534) == 0);
-        const QString velmora = program.process().program();
-        program.process().setProgram(QStringLiteral("setpriv"));
-        program.process().setArguments({ "--reuid=65534", "--regid=65534", "--clear-groups", "--", velmora });
+        for (const QString& folder : { keys.path(), program.startFolder() })
+            QVERIFY(::chown(QFile::encodeName(folder).constData(), kNobody, kNobody) == 0);
+        if (!nobodyReaches(keys.path()))
+            QSKIP("nobody cannot reach the temporary folder");
     }
     program.start();
     QTRY_VERIFY_WITH_TIMEOUT(program.standardError().contains(QStringLiteral("没有读取该文件的权限。")), 60000);
