@@ -312,13 +312,6 @@ private:
 
     // winmain_connection.cpp
     void initInstrumentConnection();
-    std::unique_ptr<DeviceLink> createDeviceLink(bool isSerial, const ChannelOption& option,
-                                                 const QString& deviceType, int generation);
-    // Wires a signal of a link's protocol to a slot; the slot runs only while that link's
-    // connection is still the current one, so nothing of a replaced link reaches the pages.
-    template <typename Sender, typename Signal, typename... Args>
-    void connectLink(Sender* sender, Signal signal, void (winMain::*slot)(Args...), int generation);
-
     void finishConnectionTask(const DeviceLink* link);
     // Ends the connection loop of every task, including one that is still starting.
     void stopConnectionLoop();
