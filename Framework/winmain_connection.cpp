@@ -14,6 +14,7 @@
 #include "downloadbatchwriter.h"
 #include "ilogger.h"
 #include "ichannel.h"
+#include "iprotocal.h"
 #include "rundevice.h"
 #include "sqlstatements.h"
 
@@ -373,6 +374,8 @@ void winMain::initInstrumentConnection()
     parts.db = m_pDB;
     parts.logger = m_logger;
     m_download = new MeasurementDownload(*this, parts, this);
+    m_calibration = std::make_unique<CalibrationRead>(
+        static_cast<CalibrationHost&>(*this), CalibrationRead::Parts{m_link, m_batchWriter, m_download, m_pDB});
     // Queued from a connection task, at once when slotDeviceStatus emits it.
     connect(this, &winMain::failToConnect, this, &winMain::slotSendDeviceDisconnect);
     registerLinnetMetaTypes();
