@@ -305,6 +305,11 @@ private:
     void readFileFromDevice(const QVariant& asked);
     // Ends the page's fetch in progress as failed and stops the transfer.
     void stopFileFetch();
+    // Stops the transfer in progress: the instrument is told, the runner drops it (reportNow: and
+    // reports it failed at once) and the watchdog takes it as abandoned.
+    void stopTransfer(DeviceGroup group, bool reportNow);
+    // Tells the instrument of the group to end its transfer ("END", or the bridge's stop script).
+    void endTransferOnInstrument(DeviceGroup group);
     void dispatchInstrumentRequest(const PluginMetaData& metaData);
     // A request: command to a fresh buffer, reply flag set, sent; true when it was sent.
     bool sendRequest(const QByteArray& command, bool asData = false, bool expectReply = true);
