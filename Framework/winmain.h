@@ -2,6 +2,7 @@
 
 #include "baseview.h"
 #include "channeloption.h"
+#include "connection/calibrationread.h"
 #include "connection/devicegroup.h"
 #include "connection/filefetch.h"
 #include "connection/measurementdownload.h"
@@ -37,6 +38,7 @@ class IChannel;
 class QTimer;
 class WorkbookExporter;
 struct packRecvAll;
+struct PageRequest;
 
 namespace Ui {
 class winMain;
@@ -44,7 +46,7 @@ class winMain;
 
 // The program's only top-level window: title bar, navigation bar and the page area that holds
 // the plug-in pages. It is also the host side of the plug-in messages. One per process.
-class winMain : public BaseView, private DownloadHost
+class winMain : public BaseView, private DownloadHost, private CalibrationHost
 {
     Q_OBJECT
 public:
@@ -155,9 +157,9 @@ private:
     DesktopOpener* m_opener = nullptr;
 
     // ===== Instrument session: entry points into its components =====
-    // InstrumentLink (the link's lifetime), MeasurementDownload, FileFetch and FileTransfer, all in
-    // connection/; docs/instrument-session.md maps their states. (winmain_connection.cpp,
-    // winmain_requests.cpp, winmain_download.cpp, winmain_filefetch.cpp)
+    // InstrumentLink (the link's lifetime), MeasurementDownload, CalibrationRead, FileFetch and
+    // FileTransfer, all in connection/; docs/instrument-session.md maps their states.
+    // (winmain_connection.cpp, winmain_requests.cpp, winmain_download.cpp, winmain_filefetch.cpp)
 public:
     void readDeviceConnectInfo();
     ChannelOption setSerialChannelOption(QString comNum, int baudRate);
@@ -201,9 +203,9 @@ public:
     void haveReadMeasureData(int count) override;
     void haveReadMeasureData(QString folderAndKind) override;
     void finishReadMeasureData();
-    void startToReadCorrectData(int count);
-    void haveReadCorrectData(int count);
-    void finishReadCalibrationData();
+    void startToReadCorrectData(int count) override;
+    void haveReadCorrectData(int count) override;
+    void finishReadCalibrationData() override;
     void clearDataBaseTable(QString tableName);
 
     void startToReadFileFromKVR8870(QString fileName);
@@ -303,22 +305,21 @@ private:
     void readFileFromDevice(const QVariant& asked);
     // Ends the page's fetch in progress as failed and stops the transfer.
     void stopFileFetch();
+    // Stops the transfer in progress: the instrument is told, the runner drops it (reportNow: and
+    // reports it failed at once) and the watchdog takes it as abandoned.
+    void stopTransfer(DeviceGroup group, bool reportNow);
+    // Tells the instrument of the group to end its transfer ("END", or the bridge's stop script).
+    void endTransferOnInstrument(DeviceGroup group);
     void dispatchInstrumentRequest(const PluginMetaData& metaData);
     // A request: command to a fresh buffer, reply flag set, sent; true when it was sent.
     bool sendRequest(const QByteArray& command, bool asData = false, bool expectReply = true);
     // A request that waits for its reply; false on time-out (the caller reports it).
     bool sendRequestAndWait(const QByteArray& command, bool asData = false);
-    void runRequest(const QByteArray& command, bool useDevice, const char* timeoutDebug);
+    // Sends the request and waits; a model without one asks nothing.
+    void runRequest(const PageRequest& request);
 
     // winmain_connection.cpp
     void initInstrumentConnection();
-    std::unique_ptr<DeviceLink> createDeviceLink(bool isSerial, const ChannelOption& option,
-                                                 const QString& deviceType, int generation);
-    // Wires a signal of a link's protocol to a slot; the slot runs only while that link's
-    // connection is still the current one, so nothing of a replaced link reaches the pages.
-    template <typename Sender, typename Signal, typename... Args>
-    void connectLink(Sender* sender, Signal signal, void (winMain::*slot)(Args...), int generation);
-
     void finishConnectionTask(const DeviceLink* link);
     // Ends the connection loop of every task, including one that is still starting.
     void stopConnectionLoop();
@@ -333,8 +334,6 @@ private:
     int m_connectLimitMs = 15000;
 
     // winmain_download.cpp
-    void calibrationCount(DeviceGroup group, int count, const char* slotName);
-    void storeCalibrationRow(const QMap<QVariant, QVariant>& dataMap);
     // What the download tells the page and asks of the window.
     void downloadEnded(int notStored) override;
     void downloadStorageFailed(const QString& reason) override;
@@ -355,11 +354,7 @@ private:
     QString m_sendPlugin;
     QString m_triedPorts;  // the ports of the last attempt, named in its failure notice
     bool is7730WriteTemplate = false;
-    int m_calibrationCount = 0;
-    // The calibration read: its records asked (after its count came); a record that comes at
-    // another time is dropped.
-    enum class CalibrationStep { Idle, Reading };
-    CalibrationStep m_calibrationStep = CalibrationStep::Idle;
+    std::unique_ptr<CalibrationRead> m_calibration;
     QList<packRecvAll*> m_listKVR7730PackRecv;  // owned: freed when emptied and with the window
 
     // winmain_export.cpp

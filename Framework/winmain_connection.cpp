@@ -4,35 +4,23 @@
 
 #include "connection/bridgescript.h"
 #include "connection/devicelink.h"
+#include "connection/devicelinkbuilder.h"
 #include "connection/filetransfer.h"
 #include "connection/instrumentlink.h"
 #include "connection/serialportname.h"
 
-#include "baseprotocal.h"
 #include "cdatabase.h"
-#include "comchannel.h"
 #include "devicemanager.h"
 #include "downloadbatchwriter.h"
-#include "fixedheadandendreceivefliter.h"
 #include "ilogger.h"
+#include "ichannel.h"
 #include "iprotocal.h"
-#include "kvr3380protocal.h"
-#include "kvr7730protocal.h"
-#include "kvr7740protocal.h"
-#include "kvr8870protocal.h"
-#include "mytool.h"
 #include "rundevice.h"
 #include "sqlstatements.h"
-#include "tcpchannel.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDebug>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QSqlQuery>
-#include <QThread>
-#include <QTimer>
 #include <QtConcurrent>
 
 // ---------------------------------------------------------------- connection rows
@@ -96,126 +84,6 @@ ChannelOption winMain::setTCPChannelOption(QString IP, int netPort)
 
 // ---------------------------------------------------------------- the connection task
 
-template <typename Sender, typename Signal, typename... Args>
-void winMain::connectLink(Sender* sender, Signal signal, void (winMain::*slot)(Args...), int generation)
-{
-    connect(sender, signal, this, [this, slot, generation](Args... args) {
-        if (m_link->isCurrent(generation))
-            (this->*slot)(args...);
-    });
-}
-
-std::unique_ptr<DeviceLink> winMain::createDeviceLink(bool isSerial, const ChannelOption& option,
-                                                       const QString& deviceType, int generation)
-{
-    const DeviceGroup group = isSerial || deviceGroupOf(deviceType) == DeviceGroup::KVR8870
-                                  ? deviceGroupOf(deviceType) : DeviceGroup::Other;
-    IChannel* channel = isSerial ? static_cast<IChannel*>(new ComChannel(option, m_logger))
-                                 : static_cast<IChannel*>(new TCPChannel(option, m_logger));
-    auto* filter = new FixedHeadAndEndReceiveFliter(QByteArrayLiteral("<N>"), QByteArrayLiteral("</N>"));
-    IProtocal* protocol = nullptr;
-    QByteArray firstCommand;
-    // Models outside the groups get the dosimeter's read as keep-alive on serial links.
-    QByteArray keepAlive = isSerial ? KVR7730Protocal::getCmdRead(0) : QByteArray();
-    switch (group) {
-    case DeviceGroup::KVR7730: {
-        auto* p = new KVR7730Protocal(filter, nullptr);
-        firstCommand = KVR7730Protocal::getCmdRead(2);
-        connectLink(p, &KVR7730Protocal::connectDeviceInfo, &winMain::slotConnectDeviceInfo, generation);
-        connectLink(p, &KVR7730Protocal::sigGetAuthInfo, &winMain::slotGetAuthInfo, generation);
-        connectLink(p, &KVR7730Protocal::sigGetData, &winMain::slot7730GetData, generation);
-        connectLink(p, &KVR7730Protocal::sigGetTemplateInfo, &winMain::slotGetTemplateInfo, generation);
-        connectLink(p, &KVR7730Protocal::sigSetResult, &winMain::slotSetResult, generation);
-        connectLink(p, &KVR7730Protocal::sigGetTimeListResult, &winMain::slotGetTimeListResult, generation);
-        connectLink(p, &KVR7730Protocal::sigSetTimeListResult, &winMain::slotSetTimeListResult, generation);
-        protocol = p;
-        break;
-    }
-    case DeviceGroup::KVR8870: {
-        auto* p = new KVR8870Protocal(filter, nullptr);
-        firstCommand = KVR8870Protocal::deviceConnectCmd();
-        keepAlive.clear();
-        connectLink(p, &KVR8870Protocal::connectDeviceInfo, &winMain::slotConnectDeviceInfo, generation);
-        connectLink(p, &KVR8870Protocal::sigGetAuthInfo, &winMain::slotGetAuthInfo, generation);
-        connectLink(p, &KVR8870Protocal::sigGetCalibrationInfoNum, &winMain::slot8870GetCalibrationInfoNum, generation);
-        connectLink(p, &KVR8870Protocal::sigGetCalibrationData, &winMain::slot8870GetCalibrationData, generation);
-        connectLink(p, &KVR8870Protocal::sigMeasureInfoNum, &winMain::slot8870MeasureInfoNum, generation);
-        connectLink(p, &KVR8870Protocal::sigOneMeasureInfoNum, &winMain::slot8870OneMeasureInfoNum, generation);
-        connectLink(p, &KVR8870Protocal::sigGetMeasureData, &winMain::slot8870GetMeasureData, generation);
-        connectLink(p, &KVR8870Protocal::sigGetInstantData, &winMain::slot8870GetInstantData, generation);
-        connectLink(p, &KVR8870Protocal::sigGetSoundRecode, &winMain::slot8870GetSoundRecode, generation);
-        connectLink(p, &KVR8870Protocal::sigGetRealTimeData, &winMain::slot8870GetRealTimeData, generation);
-        connectLink(p, &KVR8870Protocal::sigHaveReadFileFromDevice, &winMain::slotFinishAskFileFromDevice, generation);
-        connectLink(p, &KVR8870Protocal::getErrorInfo, &winMain::slotGetErrorInfo, generation);
-        connectLink(p, &KVR8870Protocal::transmissionInfo, &winMain::slotTransmissionInfo, generation);
-        connectLink(p, &KVR8870Protocal::transferProgress, &winMain::slotFileTransferProgress, generation);
-        connectLink(p, &KVR8870Protocal::staleTransferBytes, &winMain::slotStaleTransferBytes, generation);
-        protocol = p;
-        break;
-    }
-    case DeviceGroup::KVR7740: {
-        auto* p = new KVR7740Protocal(filter, nullptr);
-        firstCommand = KVR7740Protocal::deviceConnectCmd();
-        keepAlive = firstCommand;
-        connectLink(p, &KVR7740Protocal::connectDeviceInfo, &winMain::slotConnectDeviceInfo, generation);
-        connectLink(p, &KVR7740Protocal::sigGetAuthInfo, &winMain::slotGetAuthInfo, generation);
-        connectLink(p, &KVR7740Protocal::sigGetCalibrationInfoNum, &winMain::slot7740GetCalibrationInfoNum, generation);
-        connectLink(p, &KVR7740Protocal::sigGetCalibrationData, &winMain::slot7740GetCalibrationData, generation);
-        connectLink(p, &KVR7740Protocal::sigMeasureInfoNum, &winMain::slot7740MeasureInfoNum, generation);
-        connectLink(p, &KVR7740Protocal::sigOneMeasureInfoNum, &winMain::slot7740OneMeasureInfoNum, generation);
-        connectLink(p, &KVR7740Protocal::sigGetMeasureData, &winMain::slot7740GetMeasureData, generation);
-        connectLink(p, &KVR7740Protocal::sigGetInstantData, &winMain::slot7740GetInstantData, generation);
-        connectLink(p, &KVR7740Protocal::sigGetSoundRecode, &winMain::slot7740GetSoundRecode, generation);
-        connectLink(p, &KVR7740Protocal::sigGetRealTimeData, &winMain::slot7740GetRealTimeData, generation);
-        connectLink(p, &KVR7740Protocal::sigGetOneFolderOfMeasureData, &winMain::slot7740GetOneFolderOfMeasureData, generation);
-        connectLink(p, &KVR7740Protocal::sigGetOneFilePathOfMeasureData, &winMain::slot7740GetOneFileOfMeasureData, generation);
-        connectLink(p, &KVR7740Protocal::sigResponseReadyStatus, &winMain::slot7740ResponseReadyStatus, generation);
-        connectLink(p, &KVR7740Protocal::sigHaveReadFileFromDevice, &winMain::slotFinishAskFileFromDevice, generation);
-        connectLink(p, &KVR7740Protocal::getErrorInfo, &winMain::slotGetErrorInfo, generation);
-        connectLink(p, &KVR7740Protocal::transmissionInfo, &winMain::slotTransmissionInfo, generation);
-        connectLink(p, &KVR7740Protocal::transferProgress, &winMain::slotFileTransferProgress, generation);
-        connectLink(p, &KVR7740Protocal::staleTransferBytes, &winMain::slotStaleTransferBytes, generation);
-        connectLink(p, &KVR7740Protocal::transferFailed, &winMain::slotTransferFailed, generation);
-        connectLink(p, &KVR7740Protocal::sigScannedFilesCount, &winMain::slotScannedFilesCount, generation);
-        connectLink(p, &KVR7740Protocal::sigProcessingFilename, &winMain::slotProcessingFilename, generation);
-        protocol = p;
-        break;
-    }
-    case DeviceGroup::KVR3380: {
-        auto* p = new KVR3380Protocal(deviceType, filter, nullptr);
-        firstCommand = KVR3380Protocal::deviceConnectCmd();
-        keepAlive = firstCommand;
-        connectLink(p, &KVR3380Protocal::connectDeviceInfo, &winMain::slotConnectDeviceInfo, generation);
-        connectLink(p, &KVR3380Protocal::sigGetAuthInfo, &winMain::slotGetAuthInfo, generation);
-        connectLink(p, &KVR3380Protocal::sigGetCalibrationInfoNum, &winMain::slot3380GetCalibrationInfoNum, generation);
-        connectLink(p, &KVR3380Protocal::sigGetCalibrationData, &winMain::slot3380GetCalibrationData, generation);
-        connectLink(p, &KVR3380Protocal::sigMeasureInfoNum, &winMain::slot3380MeasureInfoNum, generation);
-        connectLink(p, &KVR3380Protocal::sigGetMeasureData, &winMain::slot3380GetMeasureData, generation);
-        connectLink(p, &KVR3380Protocal::sigGetInstantData, &winMain::slot3380GetInstantData, generation);
-        connectLink(p, &KVR3380Protocal::sigGetSoundRecode, &winMain::slot3380GetSoundRecode, generation);
-        connectLink(p, &KVR3380Protocal::sigGetRealTimeData, &winMain::slot3380GetRealTimeData, generation);
-        connectLink(p, &KVR3380Protocal::sigGetOneFolderOfMeasureData, &winMain::slot3380GetOneFolderOfMeasureData, generation);
-        connectLink(p, &KVR3380Protocal::sigGetOneFilePathOfMeasureData, &winMain::slot3380GetOneFileOfMeasureData, generation);
-        connectLink(p, &KVR3380Protocal::sigResponseReadyStatus, &winMain::slot3380ResponseReadyStatus, generation);
-        connectLink(p, &KVR3380Protocal::sigHaveReadFileFromDevice, &winMain::slotFinishAskFileFromDevice, generation);
-        connectLink(p, &KVR3380Protocal::getErrorInfo, &winMain::slotGetErrorInfo, generation);
-        connectLink(p, &KVR3380Protocal::transmissionInfo, &winMain::slotTransmissionInfo, generation);
-        connectLink(p, &KVR3380Protocal::transferProgress, &winMain::slotFileTransferProgress, generation);
-        connectLink(p, &KVR3380Protocal::staleTransferBytes, &winMain::slotStaleTransferBytes, generation);
-        connectLink(p, &KVR3380Protocal::transferFailed, &winMain::slotTransferFailed, generation);
-        connectLink(p, &KVR3380Protocal::sigScannedFilesCount, &winMain::slotScannedFilesCount, generation);
-        connectLink(p, &KVR3380Protocal::sigProcessingFilename, &winMain::slotProcessingFilename, generation);
-        protocol = p;
-        break;
-    }
-    case DeviceGroup::Other:
-        protocol = new BaseProtocal(filter, nullptr);
-        break;
-    }
-    return std::make_unique<DeviceLink>(new RunDevice(channel, protocol, m_logger), deviceType, firstCommand,
-                                        keepAlive);
-}
-
 void winMain::buildAndRunDeviceConnect(bool isSerial, QString address, int number, QString deviceType,
                                        int generation)
 {
@@ -248,7 +116,8 @@ void winMain::buildAndRunDeviceConnect(bool isSerial, QString address, int numbe
 
     const ChannelOption option = isSerial ? setSerialChannelOption(address, number)
                                           : setTCPChannelOption(address, number);
-    std::shared_ptr<DeviceLink> link = createDeviceLink(isSerial, option, deviceType, generation);
+    std::shared_ptr<DeviceLink> link = DeviceLinkBuilder(*this, *m_link, m_logger).build(isSerial, option, deviceType,
+                                                                                    generation);
     RunDevice* runner = link->runner();
     if (deviceGroupOf(deviceType) == DeviceGroup::KVR8870)
         runner->setTargetCMDFiltering(&winMain::isTargetCmd);
@@ -505,6 +374,8 @@ void winMain::initInstrumentConnection()
     parts.db = m_pDB;
     parts.logger = m_logger;
     m_download = new MeasurementDownload(*this, parts, this);
+    m_calibration = std::make_unique<CalibrationRead>(
+        static_cast<CalibrationHost&>(*this), CalibrationRead::Parts{m_link, m_batchWriter, m_download, m_pDB});
     // Queued from a connection task, at once when slotDeviceStatus emits it.
     connect(this, &winMain::failToConnect, this, &winMain::slotSendDeviceDisconnect);
     registerLinnetMetaTypes();

@@ -8,13 +8,8 @@
 #include "connection/instrumentlink.h"
 #include "connection/measurementdownload.h"
 #include "downloadbatchwriter.h"
-#include "kvr3380protocal.h"
-#include "kvr7730protocal.h"
-#include "kvr7740protocal.h"
-#include "kvr8870protocal.h"
 #include "closequestion.h"
 #include "cdatabase.h"
-#include "ilogger.h"
 #include "packrecvall.h"
 #include "sqlstatements.h"
 
@@ -154,62 +149,12 @@ void winMain::slotCheckFileTransmitTimeOut()
 
 // ---------------------------------------------------------------- calibration records
 
-void winMain::calibrationCount(DeviceGroup group, int count, const char* slotName)
-{
-    // A count that comes after its request gave up (or was never asked) starts and empties nothing.
-    if (!m_link->takeReply({QStringLiteral("calCount")})) {
-        qDebug() << "校准数据总数应答不属于正在进行的读取，已丢弃";
-        return;
-    }
-    m_calibrationStep = CalibrationStep::Reading;
-    m_calibrationCount = count;
-    if (count > 0)
-        clearDataBaseTable(QStringLiteral("correctInfo"));
-    startToReadCorrectData(count);
-    const QString& num = m_deviceNum;
-    // The bound is read on every pass: "giveUpReadCorrectData" ends the loop by zeroing it.
-    for (int i = 0; i < m_calibrationCount; ++i) {
-        if (m_download->takeCancel())
-            return;
-        QByteArray command;
-        switch (group) {
-        case DeviceGroup::KVR8870: command = KVR8870Protocal::askCalibrationDataCmd(num, i); break;
-        case DeviceGroup::KVR7740: command = KVR7740Protocal::askCalibrationDataCmd(num, i); break;
-        default: command = KVR3380Protocal::askCalibrationDataCmd(num, i); break;
-        }
-        const bool answered = sendRequestAndWait(command);
-        // Ended while it waited (a disconnect): nothing more is asked or told.
-        if (m_calibrationStep != CalibrationStep::Reading)
-            return;
-        if (!answered) {
-            qDebug() << "winMain::" << slotName << " 数据回复超时";
-            waitForReplayTimeout();
-            return;
-        }
-        haveReadCorrectData(i + 1);
-    }
-    finishReadCalibrationData();
-}
-
-void winMain::storeCalibrationRow(const QMap<QVariant, QVariant>& dataMap)
-{
-    if (m_calibrationStep != CalibrationStep::Reading) {
-        qDebug() << "校准记录不属于正在进行的读取，已丢弃";
-        return;
-    }
-    if (!m_pDB)
-        return;
-    m_pDB->ExecuteSql(SqlStatements::insertCorrectInfo(), dataMap);
-    qDebug() << "success to INSERT table correctInfo!";
-    m_link->replyArrived();
-}
-
-void winMain::slot8870GetCalibrationInfoNum(int count) { calibrationCount(DeviceGroup::KVR8870, count, "slot8870GetCalibrationInfoNum"); }
-void winMain::slot7740GetCalibrationInfoNum(int count) { calibrationCount(DeviceGroup::KVR7740, count, "slot7740GetCalibrationInfoNum"); }
-void winMain::slot3380GetCalibrationInfoNum(int count) { calibrationCount(DeviceGroup::KVR3380, count, "slot3380GetCalibrationInfoNum"); }
-void winMain::slot8870GetCalibrationData(QMap<QVariant, QVariant> dataMap, int) { storeCalibrationRow(dataMap); }
-void winMain::slot7740GetCalibrationData(QMap<QVariant, QVariant> dataMap, int) { storeCalibrationRow(dataMap); }
-void winMain::slot3380GetCalibrationData(QMap<QVariant, QVariant> dataMap, int) { storeCalibrationRow(dataMap); }
+void winMain::slot8870GetCalibrationInfoNum(int count) { m_calibration->countAnswered(DeviceGroup::KVR8870, count, "slot8870GetCalibrationInfoNum"); }
+void winMain::slot7740GetCalibrationInfoNum(int count) { m_calibration->countAnswered(DeviceGroup::KVR7740, count, "slot7740GetCalibrationInfoNum"); }
+void winMain::slot3380GetCalibrationInfoNum(int count) { m_calibration->countAnswered(DeviceGroup::KVR3380, count, "slot3380GetCalibrationInfoNum"); }
+void winMain::slot8870GetCalibrationData(QMap<QVariant, QVariant> dataMap, int) { m_calibration->recordArrived(dataMap); }
+void winMain::slot7740GetCalibrationData(QMap<QVariant, QVariant> dataMap, int) { m_calibration->recordArrived(dataMap); }
+void winMain::slot3380GetCalibrationData(QMap<QVariant, QVariant> dataMap, int) { m_calibration->recordArrived(dataMap); }
 
 // ---------------------------------------------------------------- other replies
 

@@ -60,30 +60,9 @@ void winMain::startToReadFileFromKVR8870(QString fileName)
     m_transfer->resume();
 }
 
-void winMain::stopReadFileFromKVR7740()
-{
-    slot7740ResponseReadyStatus(QStringLiteral("END"));
-    if (const auto link = currentLink())
-        link->runner()->stopReadFile(true);
-    m_transfer->abandon();
-}
-
-void winMain::stopReadFileFromKVR3380()
-{
-    slot3380ResponseReadyStatus(QStringLiteral("END"));
-    if (const auto link = currentLink())
-        link->runner()->stopReadFile(false);
-    m_transfer->abandon();
-}
-
-void winMain::stopReadFileFromKVR8870()
-{
-    // The library drops the transfer whatever the script achieved: nothing of it is awaited.
-    m_link->stopUsbFileSend();
-    if (const auto link = currentLink())
-        link->runner()->stopReadFile(true);
-    m_transfer->abandon();
-}
+void winMain::stopReadFileFromKVR7740() { stopTransfer(DeviceGroup::KVR7740, /*reportNow=*/true); }
+void winMain::stopReadFileFromKVR3380() { stopTransfer(DeviceGroup::KVR3380, /*reportNow=*/false); }
+void winMain::stopReadFileFromKVR8870() { stopTransfer(DeviceGroup::KVR8870, /*reportNow=*/true); }
 
 void winMain::slotFinishAskFileFromDevice(bool isFail, QString newFilePath, int transfer)
 {
@@ -129,17 +108,30 @@ void winMain::stopFileFetch()
 {
     // The instrument is told to end the transfer and the library drops what still comes of it,
     // so the next request starts on a quiet line and its answer is its own.
-    const DeviceGroup group = deviceGroupOf(runningDeviceType());
+    endTransferOnInstrument(deviceGroupOf(runningDeviceType()));
+    if (const auto link = currentLink())
+        link->runner()->abandonReadFile();
+    m_transfer->abandon();
+    slotFinishAskFileFromDevice(true, QString());
+}
+
+void winMain::stopTransfer(DeviceGroup group, bool reportNow)
+{
+    endTransferOnInstrument(group);
+    if (const auto link = currentLink())
+        link->runner()->stopReadFile(reportNow);
+    m_transfer->abandon();
+}
+
+void winMain::endTransferOnInstrument(DeviceGroup group)
+{
+    // KVR8870: the library drops the transfer whatever the script achieved, nothing of it is awaited.
     if (group == DeviceGroup::KVR8870)
         m_link->stopUsbFileSend();
     else if (group == DeviceGroup::KVR7740)
         slot7740ResponseReadyStatus(QStringLiteral("END"));
     else if (group == DeviceGroup::KVR3380)
         slot3380ResponseReadyStatus(QStringLiteral("END"));
-    if (const auto link = currentLink())
-        link->runner()->abandonReadFile();
-    m_transfer->abandon();
-    slotFinishAskFileFromDevice(true, QString());
 }
 
 void winMain::answerFileRequest(bool isFail, const QString& path)

@@ -2,23 +2,17 @@
 // single instrument requests of the plug-ins.
 #include "winmain.h"
 
-#include "connection/devicelink.h"
-#include "connection/filetransfer.h"
-#include "connection/measurementdownload.h"
 #include "connection/instrumentlink.h"
-#include "connection/receivedfilename.h"
+#include "connection/measurementdownload.h"
+#include "connection/pagerequest.h"
 #include "devicemanager.h"
-#include "kvr3380protocal.h"
 #include "kvr7730protocal.h"
-#include "kvr7740protocal.h"
-#include "kvr8870protocal.h"
 
 #include "ilogger.h"
 #include "mytool.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
-#include <QTimer>
 #include <QJsonObject>
 
 namespace {
@@ -42,7 +36,7 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
         qDebug() << "插件" << src << "申请执行设备切换操作";
         // Stored and told before the pages clear; nothing of it is written afterwards.
         m_download->endAsCancelled();
-        m_calibrationStep = CalibrationStep::Idle;
+        m_calibration->end();
         m_link->switchAway();
         naviHomePage();
         setMenuButtonEnable(true);
@@ -79,7 +73,7 @@ void winMain::dispatchInstrumentMessage(const PluginMetaData& metaData)
     if (comment == QLatin1String("disconnectDevice")) {
         qDebug() << "插件" << src << "取消仪器连接操作";
         m_download->endAsCancelled();
-        m_calibrationStep = CalibrationStep::Idle;
+        m_calibration->end();
         m_link->giveUp();
         // The attempt is over: its time limit must not report a failure the user no longer waits for.
         m_link->stopConnectTimer();
@@ -165,13 +159,15 @@ void winMain::dispatchExport(const PluginMetaData& metaData)
     }
 }
 
-void winMain::runRequest(const QByteArray& command, bool useDevice, const char* timeoutDebug)
+void winMain::runRequest(const PageRequest& request)
 {
-    if (useDevice)
+    if (request.isNone())
+        return;
+    if (request.holdsPort)
         setUseDevice(true);
-    if (!sendRequestAndWait(command)) {
-        if (timeoutDebug)
-            qDebug() << timeoutDebug;
+    if (!sendRequestAndWait(request.command)) {
+        if (request.timeoutDebug)
+            qDebug() << request.timeoutDebug;
         // A wait the link's end cut short (a disconnect, a loss) is not the instrument's silence:
         // that end is told on its own, and the page asking may be gone with it.
         if (m_link->state() == InstrumentLink::State::Connected)
@@ -179,7 +175,7 @@ void winMain::runRequest(const QByteArray& command, bool useDevice, const char* 
         else
             qDebug() << "请求随连接结束而终止，不报超时";
     }
-    if (useDevice)
+    if (request.holdsPort)
         setUseDevice(false);
 }
 
@@ -190,25 +186,8 @@ void winMain::dispatchInstrumentRequest(const PluginMetaData& metaData)
     const DeviceGroup group = deviceGroupOf(runningDeviceType());
     const QString& num = m_deviceNum;
 
-    if (src == kBaseInfo && comment == QLatin1String("readAuthInfo")) {
-        switch (group) {
-        case DeviceGroup::KVR7730:
-            runRequest(KVR7730Protocal::sendCurrencyCmdReadInfo(), true, "数据回复超时");
-            break;
-        case DeviceGroup::KVR8870:
-            runRequest(KVR8870Protocal::askAuthInfoCmd(num), false,
-                       "8870读取授权信息指令 数据回复超时");
-            break;
-        case DeviceGroup::KVR7740:
-            runRequest(KVR7740Protocal::askAuthInfoCmd(num), true, "数据回复超时");
-            break;
-        case DeviceGroup::KVR3380:
-            runRequest(KVR3380Protocal::askAuthInfoCmd(num), true, "数据回复超时");
-            break;
-        case DeviceGroup::Other:
-            break;
-        }
-    }
+    if (src == kBaseInfo && comment == QLatin1String("readAuthInfo"))
+        runRequest(PageRequest::authorisation(group, num));
 
     const bool templateRequest = src == kTemplate
         && (comment == QLatin1String("readTemplateInfo") || comment == QLatin1String("writeTemplateInfo")
@@ -218,9 +197,9 @@ void winMain::dispatchInstrumentRequest(const PluginMetaData& metaData)
     } else if (templateRequest) {
         const QJsonObject json = metaData.msgContext.toJsonObject();
         if (comment == QLatin1String("readTemplateInfo")) {
-            runRequest(KVR7730Protocal::getCmdRead(0), true, "读取仪器模板指令 数据回复超时");
+            runRequest({ KVR7730Protocal::getCmdRead(0), true, "读取仪器模板指令 数据回复超时" });
         } else if (comment == QLatin1String("readTimeListInfo")) {
-            runRequest(KVR7730Protocal::sendCmdReadTimeList(), true, "读取时间列表 数据回复超时");
+            runRequest({ KVR7730Protocal::sendCmdReadTimeList(), true, "读取时间列表 数据回复超时" });
         } else {
             const bool isTemplate = comment == QLatin1String("writeTemplateInfo");
             const QByteArray command = isTemplate ? KVR7730Protocal::sendCmdWriteTemplate(json)
@@ -241,43 +220,18 @@ void winMain::dispatchInstrumentRequest(const PluginMetaData& metaData)
     }
 
     if (src == kCorrect && comment == QLatin1String("readCalibrationData")) {
-        // The count's answer runs the whole read inside the request's wait.
-        switch (group) {
-        case DeviceGroup::KVR8870:
+        if (group == DeviceGroup::KVR8870)
             clearDataBaseTable(QStringLiteral("correctInfo"));
-            runRequest(KVR8870Protocal::askCalibrationInfoNumCmd(num), false,
-                       "8870读取校准信息指令 数据回复超时");
-            break;
-        case DeviceGroup::KVR7740:
-            runRequest(KVR7740Protocal::askCalibrationInfoNumCmd(num), true,
-                       "7740读取校准信息指令 数据回复超时");
-            break;
-        case DeviceGroup::KVR3380:
-            runRequest(KVR3380Protocal::askCalibrationInfoNumCmd(num), true,
-                       "3380读取校准信息指令 数据回复超时");
-            break;
-        default:
-            break;
-        }
-        m_calibrationStep = CalibrationStep::Idle;
+        // The count's answer runs the whole read inside the request's wait.
+        runRequest(PageRequest::calibrationCount(group, num));
+        m_calibration->end();
     }
     if (src == kCorrect && comment == QLatin1String("giveUpReadCorrectData") && group == DeviceGroup::KVR8870) {
-        m_calibrationCount = 0;
-        m_link->replyArrived();
+        m_calibration->giveUp();
     }
     // A poll that outlives its link is dropped: a connection that is ending or has ended is never asked.
     if (src == kRealTime && comment == QLatin1String("askRealTimeData") && m_link->loopRunning() && connectionAlive()) {
-        const QString kind = metaData.msgContext.toString();
-        const int param = DeviceManager::GetInstance()->m_realTimeParam;
-        if (group == DeviceGroup::KVR8870) {
-            runRequest(KVR8870Protocal::askRealTimeDataCmd(num, kind), false,
-                       "8870读取实时数据指令 数据回复超时");
-        } else if (group == DeviceGroup::KVR7740) {
-            runRequest(KVR7740Protocal::askRealTimeDataCmd(num, kind, param), true,
-                       "7740读取实时数据指令 数据回复超时");
-        } else if (group == DeviceGroup::KVR3380) {
-            runRequest(KVR3380Protocal::askRealTimeDataCmd(num, kind, param), true,
-                       "3380读取实时数据指令 数据回复超时");
-        }
+        runRequest(PageRequest::realTime(group, num, metaData.msgContext.toString(),
+                                         DeviceManager::GetInstance()->m_realTimeParam));
     }
 }

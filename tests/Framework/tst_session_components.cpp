@@ -1,10 +1,12 @@
 // The instrument session's components on their own, without the window: the state rules of a
-// download, the link's stop and the transfer watchdog.
+// download, the link's stop, the transfer watchdog, the calibration read and the pages' requests.
+#include "connection/calibrationread.h"
 #include "connection/devicelink.h"
 #include "connection/filefetch.h"
 #include "connection/filetransfer.h"
 #include "connection/instrumentlink.h"
 #include "connection/measurementdownload.h"
+#include "connection/pagerequest.h"
 
 #include "baseprotocal.h"
 #include "cdatabase.h"
@@ -106,6 +108,18 @@ struct Session
 
 const QMap<QVariant, QVariant> kNoRow;
 
+// Records what the calibration read tells the page.
+class CalibrationRecorder : public CalibrationHost
+{
+public:
+    QStringList told;
+    void startToReadCorrectData(int count) override { told << QStringLiteral("start %1").arg(count); }
+    void haveReadCorrectData(int count) override { told << QStringLiteral("have %1").arg(count); }
+    void finishReadCalibrationData() override { told << QStringLiteral("finish"); }
+    void waitForReplayTimeout() override { told << QStringLiteral("timeout"); }
+    QString instrumentNumber() const override { return QStringLiteral("123"); }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(DeviceGroup)
@@ -129,6 +143,9 @@ private slots:
     void transferReportsAnswerOnlyTheirOwnRequest_data();
     void transferReportsAnswerOnlyTheirOwnRequest();
     void watchdogCountsSilenceOnlyWhileWatching();
+    void calibrationTakesOnlyWhatItAsked();
+    void pageRequestFollowsTheModel_data();
+    void pageRequestFollowsTheModel();
 };
 
 // Wherever the page's Cancel lands, the download ends once, cancelled, and what arrives after
@@ -462,6 +479,66 @@ void TestSessionComponents::watchdogCountsSilenceOnlyWhileWatching()
     transfer.stop();
     checks.clear();
     QVERIFY(!checks.wait(200));
+}
+
+// A count that no request waits for, and a record while no read runs, come late: the page hears
+// nothing, the stored records stay and nothing is written.
+void TestSessionComponents::calibrationTakesOnlyWhatItAsked()
+{
+    Session s;
+    QVERIFY(s.db->ExecuteSql(QStringLiteral("INSERT INTO correctInfo(id_c) VALUES(1)")));
+    CalibrationRecorder host;
+    CalibrationRead read(host, CalibrationRead::Parts{&s.link, &s.writer, s.download.get(), s.db.get()});
+    const auto storedRows = [&s] {
+        QSqlQuery query(QSqlDatabase::database(QStringLiteral("sqlConn_winMain")));
+        return query.exec(QStringLiteral("SELECT COUNT(*) FROM correctInfo")) && query.next() ? query.value(0).toInt() : -1;
+    };
+
+    read.countAnswered(DeviceGroup::KVR7740, 3, "count");
+    QCOMPARE(read.state(), CalibrationRead::State::Idle);
+    read.recordArrived({{QStringLiteral(":id_c"), 2}});
+    QCOMPARE(host.told, QStringList());
+    QCOMPARE(storedRows(), 1);
+}
+
+void TestSessionComponents::pageRequestFollowsTheModel_data()
+{
+    QTest::addColumn<DeviceGroup>("group");
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<bool>("asks");
+    QTest::addColumn<bool>("holdsPort");
+    QTest::newRow("KVR7730 authorisation") << DeviceGroup::KVR7730 << "auth" << true << true;
+    QTest::newRow("KVR8870 authorisation") << DeviceGroup::KVR8870 << "auth" << true << false;
+    QTest::newRow("KVR7740 authorisation") << DeviceGroup::KVR7740 << "auth" << true << true;
+    QTest::newRow("KVR3380 authorisation") << DeviceGroup::KVR3380 << "auth" << true << true;
+    QTest::newRow("other model authorisation") << DeviceGroup::Other << "auth" << false << false;
+    QTest::newRow("KVR7730 calibration") << DeviceGroup::KVR7730 << "calibration" << false << false;
+    QTest::newRow("KVR8870 calibration") << DeviceGroup::KVR8870 << "calibration" << true << false;
+    QTest::newRow("KVR7740 calibration") << DeviceGroup::KVR7740 << "calibration" << true << true;
+    QTest::newRow("KVR3380 calibration") << DeviceGroup::KVR3380 << "calibration" << true << true;
+    QTest::newRow("KVR7730 real time") << DeviceGroup::KVR7730 << "realtime" << false << false;
+    QTest::newRow("KVR8870 real time") << DeviceGroup::KVR8870 << "realtime" << true << false;
+    QTest::newRow("KVR7740 real time") << DeviceGroup::KVR7740 << "realtime" << true << true;
+    QTest::newRow("KVR3380 real time") << DeviceGroup::KVR3380 << "realtime" << true << true;
+    QTest::newRow("other model real time") << DeviceGroup::Other << "realtime" << false << false;
+}
+
+// A page's request asks the running model in its own command; the dosimeter has no calibration or
+// live values, a model outside the groups nothing. Each holds the port while it waits, but the
+// KVR8870, which has no keep-alive to pause.
+void TestSessionComponents::pageRequestFollowsTheModel()
+{
+    QFETCH(DeviceGroup, group);
+    QFETCH(QString, request);
+    QFETCH(bool, asks);
+    QFETCH(bool, holdsPort);
+    const QString number = QStringLiteral("123");
+    const PageRequest made = request == QLatin1String("auth") ? PageRequest::authorisation(group, number)
+        : request == QLatin1String("calibration")             ? PageRequest::calibrationCount(group, number)
+                                                               : PageRequest::realTime(group, number, QStringLiteral("LAeq"), 1);
+    QCOMPARE(!made.isNone(), asks);
+    QCOMPARE(made.holdsPort, holdsPort);
+    QCOMPARE(made.timeoutDebug != nullptr, asks);
 }
 
 QTEST_MAIN(TestSessionComponents)
