@@ -34,6 +34,7 @@ class TestConnectionUsb : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void init();
     void cleanup();
 
     void connectsThroughTheBridgeAndDownloads();
@@ -74,6 +75,13 @@ void TestConnectionUsb::cleanupTestCase()
 {
     m_sim.reset();
     m_program.stop();
+}
+
+void TestConnectionUsb::init()
+{
+    // A function that ended the program leaves the next one a program started afresh.
+    if (!m_program.running())
+        QVERIFY(m_program.start());
 }
 
 void TestConnectionUsb::cleanup()
@@ -424,7 +432,7 @@ void TestConnectionUsb::closingEndsTheConnectionBeforeRemovingItsFiles()
 {
     // A connection task still in its bridge script when the program ends, a script longer than
     // every wait of the program's end together: it is stopped, not waited for. (The program is
-    // ended here, so this runs last and once.)
+    // ended here; the next function starts it again.)
     const int scriptSeconds = 90;
     writeWorkingBridge();
     QFile open(QDir(toolDir()).filePath(QStringLiteral("openTcpConnect.sh")));
