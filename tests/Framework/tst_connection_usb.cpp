@@ -17,9 +17,11 @@ const QString kModel = QStringLiteral("KVR8870");
 const QString kSerial = QStringLiteral("SN8870");
 const QString kMeasure = QStringLiteral("PluginMeasuer");
 
-// A bridge script that records its arguments in <name>.args and prints `output`.
+// A bridge script that records its arguments in <name>.args and prints `output`. A script written
+// afresh has recorded nothing yet, whatever an earlier function's calls left.
 void writeBridgeScript(const QString& folder, const QString& name, const QByteArray& output, int exitCode = 0)
 {
+    QFile::remove(QDir(folder).filePath(name + ".args"));
     QFile file(QDir(folder).filePath(name));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("#!/bin/sh\necho \"$@\" >> \"" + QDir(folder).filePath(name + ".args").toUtf8() + "\"\n");
