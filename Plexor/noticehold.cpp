@@ -17,12 +17,22 @@ bool NoticeHold::holding()
 
 void NoticeHold::send(const PluginMetaData& md)
 {
+    runOrKeep([this, md] { m_deliver(md); });
+}
+
+void NoticeHold::showNotice(std::function<void()> show)
+{
+    runOrKeep(std::move(show));
+}
+
+void NoticeHold::runOrKeep(std::function<void()> act)
+{
     deliverHeld();
     if (holding()) {
-        m_held.append(md);
+        m_held.append(std::move(act));
         return;
     }
-    m_deliver(md);
+    act();
 }
 
 void NoticeHold::questionOpened(QWidget* question)
@@ -42,5 +52,5 @@ void NoticeHold::deliverHeld()
     // A delivered message may open a question: the rest waits for its answer. A message sent
     // while one is delivered comes after the ones that waited before it.
     while (!m_held.isEmpty() && !holding())
-        m_deliver(m_held.takeFirst());
+        m_held.takeFirst()();
 }

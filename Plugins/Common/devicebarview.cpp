@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -89,10 +90,20 @@ void DeviceBarView::sendToHost(const QString& comment)
 
 void DeviceBarView::showNotice(const char* title, const QString& text)
 {
-    if (!m_messageDialog)
-        return;
-    m_messageDialog->setDialogStyle(type_redIconOneBtn, type_other, barText(title), text);
-    m_messageDialog->Show();
+    showInBox(type_redIconOneBtn, barText(title), text);
+}
+
+void DeviceBarView::showInBox(int dialogStyle, const QString& title, const QString& text)
+{
+    // The box may hold the question before disconnecting, or another box may ask: the notice
+    // waits for the answer instead of replacing the question.
+    QPointer<myMessageDialog> box = m_messageDialog;
+    PluginManager::instance()->noticeHold().showNotice([box, dialogStyle, title, text] {
+        if (!box)
+            return;
+        box->setDialogStyle(dialogStyle, type_other, title, text);
+        box->Show();
+    });
 }
 
 void DeviceBarView::hideProgress()

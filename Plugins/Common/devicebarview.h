@@ -90,6 +90,8 @@ protected:
     // The page's translation of a bar text.
     QString barText(const char* source) const;
     void showNotice(const char* title, const QString& text);
+    // Every notice of the page goes into its box through here, never while a question is open.
+    void showInBox(int dialogStyle, const QString& title, const QString& text);
     void hideProgress();
 
     myMessageDialog* m_messageDialog = nullptr;

@@ -324,7 +324,6 @@ void TestConnectionSerial::refusedWritesEndTheDownloadWithTheReason()
 {
     startInstrument();
     chooseAndConnect();
-    const int storedBefore = ProgramUnderTest::rowCount(QStringLiteral("measureData"));
     const qint64 mark = m_program.mark();
     {
         // The window's own connection (same name, same thread) refuses every write.
@@ -343,7 +342,9 @@ void TestConnectionSerial::refusedWritesEndTheDownloadWithTheReason()
     QTRY_COMPARE_WITH_TIMEOUT(m_program.messagesSince(mark, QStringLiteral("storageWriteFailed")).size(), 1, 5000);
     QCOMPARE(m_program.messagesSince(mark, QStringLiteral("storageWriteFailed")).first().context,
              QStringLiteral("refused"));
-    QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("measureData")), storedBefore);
+    // The download's clearing went before the refusal, whatever an earlier download left: no
+    // refused row is in the table.
+    QCOMPARE(ProgramUnderTest::rowCount(QStringLiteral("measureData")), 0);
 }
 
 // Another program holds the database's write lock when the download is asked for: the window

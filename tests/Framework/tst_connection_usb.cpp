@@ -17,9 +17,11 @@ const QString kModel = QStringLiteral("KVR8870");
 const QString kSerial = QStringLiteral("SN8870");
 const QString kMeasure = QStringLiteral("PluginMeasuer");
 
-// A bridge script that records its arguments in <name>.args and prints `output`.
+// A bridge script that records its arguments in <name>.args and prints `output`. A script written
+// afresh has recorded nothing yet, whatever an earlier function's calls left.
 void writeBridgeScript(const QString& folder, const QString& name, const QByteArray& output, int exitCode = 0)
 {
+    QFile::remove(QDir(folder).filePath(name + ".args"));
     QFile file(QDir(folder).filePath(name));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("#!/bin/sh\necho \"$@\" >> \"" + QDir(folder).filePath(name + ".args").toUtf8() + "\"\n");
@@ -34,6 +36,7 @@ class TestConnectionUsb : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void init();
     void cleanup();
 
     void connectsThroughTheBridgeAndDownloads();
@@ -74,6 +77,13 @@ void TestConnectionUsb::cleanupTestCase()
 {
     m_sim.reset();
     m_program.stop();
+}
+
+void TestConnectionUsb::init()
+{
+    // A function that ended the program leaves the next one a program started afresh.
+    if (!m_program.running())
+        QVERIFY(m_program.start());
 }
 
 void TestConnectionUsb::cleanup()
@@ -424,7 +434,7 @@ void TestConnectionUsb::closingEndsTheConnectionBeforeRemovingItsFiles()
 {
     // A connection task still in its bridge script when the program ends, a script longer than
     // every wait of the program's end together: it is stopped, not waited for. (The program is
-    // ended here, so this runs last and once.)
+    // ended here; the next function starts it again.)
     const int scriptSeconds = 90;
     writeWorkingBridge();
     QFile open(QDir(toolDir()).filePath(QStringLiteral("openTcpConnect.sh")));

@@ -1,5 +1,5 @@
-// Messages to the pages while a question is open: they wait for its answer and then arrive in
-// the order they were sent.
+// Messages to the pages, and the pages' own notices, while a question is open: they wait for its
+// answer and then arrive in the order they were sent.
 #include "noticehold.h"
 
 #include <QPointer>
@@ -15,6 +15,7 @@ private slots:
     void init();
     void messagesWaitForTheAnswer();
     void everyOpenQuestionHolds();
+    void aPagesOwnNoticeWaitsInTurn();
     void aBoxGoneWithoutAnAnswerHoldsNothing_data();
     void aBoxGoneWithoutAnAnswerHoldsNothing();
     void aDeliveredMessageThatAsksHoldsTheRest();
@@ -83,6 +84,23 @@ void TestNoticeHold::everyOpenQuestionHolds()
     disconnect->hide();
     m_hold->questionAnswered(disconnect.get());
     QCOMPARE(m_delivered, (QStringList{"finishReadMeasureData", "disConnect"}));
+}
+
+void TestNoticeHold::aPagesOwnNoticeWaitsInTurn()
+{
+    const auto notice = [this](const QString& text) { return [this, text] { m_delivered << text; }; };
+    m_hold->showNotice(notice("notice: none asked"));
+    QCOMPARE(m_delivered, QStringList{"notice: none asked"});
+
+    const auto question = openQuestion();
+    m_hold->send(message("finishReadMeasureData"));
+    m_hold->showNotice(notice("notice: complete"));
+    m_hold->send(message("disConnect"));
+    QCOMPARE(m_delivered, QStringList{"notice: none asked"});
+
+    question->hide();
+    m_hold->questionAnswered(question.get());
+    QCOMPARE(m_delivered, (QStringList{"notice: none asked", "finishReadMeasureData", "notice: complete", "disConnect"}));
 }
 
 void TestNoticeHold::aBoxGoneWithoutAnAnswerHoldsNothing_data()

@@ -435,10 +435,7 @@ void MeasuerView::readMeasureDataFromDB(int notStored)
 
 void MeasuerView::showNoticeStyled(int dialogStyle, const char* title, const QString& text)
 {
-    if (!m_messageDialog)
-        return;
-    m_messageDialog->setDialogStyle(dialogStyle, type_other, tr(title), text);
-    m_messageDialog->Show();
+    showInBox(dialogStyle, tr(title), text);
 }
 
 QString MeasuerView::notStoredText(int notStored) const

@@ -43,6 +43,8 @@ const int kTotalCategoryPage = 0;
 const int kOctave3CategoryPage = 3;
 const int kInstantTotalPage = 0;
 const int kRecordingsPage = 6;
+// The record tables' start-time column.
+const int kStartTimeColumn = 4;
 
 // Tree item of each stored kind code, by title.
 struct KindItem
@@ -74,6 +76,7 @@ class tst_MorvelEndToEnd : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
 
     void lx48cOverASerialLink();
     void closingDuringADownloadAsks();
@@ -173,6 +176,19 @@ void tst_MorvelEndToEnd::cleanupTestCase()
     m_db.reset();
     m_program.stop();
     ApplicationTranslator::remove();
+}
+
+void tst_MorvelEndToEnd::cleanup()
+{
+    // Each function starts as the program does: nothing connected, no connection task, no notice.
+    dismissNotice();
+    if (DeviceManager::GetInstance()->m_isConnected) {
+        find<QPushButton>("PluginMeasuer", "btn_switch")->click();
+        confirmDisconnect();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!DeviceManager::GetInstance()->m_isConnected, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!winMain::getInstance()->connectionTaskRunning(), 10000);
+    dismissNotice();
 }
 
 QStringList tst_MorvelEndToEnd::treeItems(int title) const
@@ -345,8 +361,9 @@ QList<QWidget*> tst_MorvelEndToEnd::pagesOf(const char* className) const
 
 void tst_MorvelEndToEnd::openFirstRecordWithItsFiles()
 {
-    // The oldest total-value record (the last row) refers to its folder's instant-data file and
-    // recording; the View button fetches both from the instrument through the page.
+    // The oldest total-value record refers to its folder's instant-data file and recording; the
+    // View button fetches both from the instrument through the page. Each read of the table
+    // turns its start-time order round, so the oldest row is found by its start time.
     QWidget* totals = pagesOf("dataTabPage").value(kTotalCategoryPage);
     QVERIFY(totals);
     QTabWidget* tabs = totals->findChild<QTabWidget*>();
@@ -360,7 +377,14 @@ void tst_MorvelEndToEnd::openFirstRecordWithItsFiles()
     const int records = storedRows(QStringLiteral("SELECT COUNT(*) FROM measureData WHERE dataType='%1' AND channel=1")
                                        .arg(LinnetKind::TolData));
     QVERIFY(records > 0 && records <= viewButtons.size());
-    QPushButton* view = viewButtons.at(records - 1);
+    auto* rows = totals->findChild<QTableWidget*>(QStringLiteral("tableWidget_left"));
+    QVERIFY(rows && rows->rowCount() >= records);
+    int oldest = 0;
+    for (int row = 1; row < records; ++row) {
+        if (rows->item(row, kStartTimeColumn)->text() < rows->item(oldest, kStartTimeColumn)->text())
+            oldest = row;
+    }
+    QPushButton* view = viewButtons.at(oldest);
     view->click();
     dismissNotice();
     QTRY_COMPARE_WITH_TIMEOUT(tabs->count(), tabsBefore + 1, 60000);

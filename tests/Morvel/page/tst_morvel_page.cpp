@@ -4,6 +4,7 @@
 #include "pagefixture.h"
 
 #include "common/filerequestwait.h"
+#include "page/downloadoutcome.h"
 
 #include "browser/soundrecodeview.h"
 #include "detail/datatabpage.h"
@@ -135,6 +136,8 @@ private slots:
     void downloadEnd_data();
     void downloadEnd();
     void disconnectEndsAStartingDownloadAsCancelled();
+    void pagesOwnNoticeWaitsForTheQuestion_data();
+    void pagesOwnNoticeWaitsForTheQuestion();
     void clearingRefusedShowsNoEarlierRecords_data();
     void clearingRefusedShowsNoEarlierRecords();
     void fileAnswerGoesToTheAskingPage();
@@ -857,6 +860,70 @@ void tst_MorvelPage::disconnectEndsAStartingDownloadAsCancelled()
     // A start report for the ended download brings no box back.
     m_page->startToReadData(-1);
     QVERIFY(!progress()->isVisible());
+}
+
+void tst_MorvelPage::pagesOwnNoticeWaitsForTheQuestion_data()
+{
+    QTest::addColumn<PageAction>("before");
+    QTest::addColumn<PageAction>("raise");
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+
+    const PageAction nothing = [](MeasuerView*) {};
+    // The host's end arrived just before the question: the completion comes a moment later.
+    const PageAction downloadEnds = [](MeasuerView* page) {
+        page->findChild<QPushButton*>(QStringLiteral("btn_readData"))->click();
+        page->startToReadData(-1);
+        page->readMeasureDataFromDB(0);
+    };
+    const PageAction completionArrives = [](MeasuerView* page) {
+        QSignalSpy complete(page->findChild<DownloadOutcome*>(), &DownloadOutcome::complete);
+        QVERIFY(complete.wait(10000));
+    };
+    // A record table that finds the instrument gone says so through the page.
+    const PageAction tableFindsNoInstrument = [](MeasuerView*) { emit DeviceManager::GetInstance()->sigDeviceOffline(); };
+
+    QTest::newRow("download completion, confirmed") << downloadEnds << completionArrives << true
+                                                    << QStringList{ "readData", "switchDevice" } << "数据读取完成"
+                                                    << "数据读取完成。";
+    QTest::newRow("download completion, cancelled") << downloadEnds << completionArrives << false
+                                                    << QStringList{ "readData" } << "数据读取完成" << "数据读取完成。";
+    QTest::newRow("a table's notice, confirmed") << nothing << tableFindsNoInstrument << true
+                                                 << QStringList{ "switchDevice" } << "操作提示" << "请先连接仪器。";
+}
+
+void tst_MorvelPage::pagesOwnNoticeWaitsForTheQuestion()
+{
+    QFETCH(PageAction, before);
+    QFETCH(PageAction, raise);
+    QFETCH(bool, confirm);
+    QFETCH(QStringList, sent);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+
+    connectInstrument();
+    before(m_page);
+    child<QPushButton>("btn_switch")->click();
+    raise(m_page);
+    if (QTest::currentTestFailed())
+        return;
+
+    // The question is still the box shown, and its answer still acts.
+    auto* box = m_page->findChild<myMessageDialog*>();
+    QVERIFY(noticeShown());
+    QCOMPARE(box->messageStyle(), int(type_changeEquipment));
+    QCOMPARE(noticeText(), QStringLiteral("断开连接将清空当前数据界面，是否继续?"));
+    box->findChild<QPushButton*>(QLatin1String(confirm ? "btn_confirm" : "btn_cancel"))->click();
+    QCOMPARE(m_module.comments(), sent);
+    QCOMPARE(DeviceManager::GetInstance()->m_isConnected, !confirm);
+
+    // Then the notice that waited.
+    QVERIFY(noticeShown());
+    QCOMPARE(box->messageStyle(), int(type_other));
+    QCOMPARE(noticeTitle(), title);
+    QCOMPARE(noticeText(), text);
 }
 
 // ---------------------------------------------------------------- instrument files of the pages
