@@ -169,10 +169,6 @@ public:
     void buildAndRunDeviceConnect(bool isSerial, QString address, int number, QString deviceType,
                                   int generation);
     void setUseDevice(bool isUseDevice);
-    bool waitForReplay(int count);
-    // Processes the GUI thread's events until the reply slot runs (true), the connection ends or
-    // ms pass.
-    bool awaitReply(int ms);
     void waitForReplayTimeout() override;
     void sendDeviceConnectionInformation(QString deviceType, QString deviceNum);
     // A made link was lost: the pages turn to disconnected, and the page that asked says so unless

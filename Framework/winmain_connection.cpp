@@ -214,22 +214,12 @@ bool winMain::sendRequest(const QByteArray& command, bool asData, bool expectRep
 bool winMain::sendRequestAndWait(const QByteArray& command, bool asData)
 {
     sendRequest(command, asData);
-    return waitForReplay(0);
+    return m_link->waitForReply(0);
 }
 
 void winMain::setUseDevice(bool isUseDevice)
 {
     m_link->setUseDevice(isUseDevice);
-}
-
-bool winMain::waitForReplay(int count)
-{
-    return m_link->waitForReply(count);
-}
-
-bool winMain::awaitReply(int ms)
-{
-    return m_link->awaitReply(ms);
 }
 
 void winMain::waitForReplayTimeout()

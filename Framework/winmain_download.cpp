@@ -9,7 +9,6 @@
 #include "connection/measurementdownload.h"
 #include "downloadbatchwriter.h"
 #include "closequestion.h"
-#include "cdatabase.h"
 #include "packrecvall.h"
 #include "sqlstatements.h"
 

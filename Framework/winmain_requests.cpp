@@ -211,7 +211,7 @@ void winMain::dispatchInstrumentRequest(const PluginMetaData& metaData)
             const bool sent = sendRequest(command);
             if (isTemplate && sent)
                 is7730WriteTemplate = true;
-            if (!waitForReplay(0)) {
+            if (!m_link->waitForReply(0)) {
                 qDebug() << (isTemplate ? "7730写模板 数据回复超时" : "7730写时间列表数据回复超时");
                 waitForReplayTimeout();
             }
