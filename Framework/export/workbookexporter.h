@@ -21,7 +21,7 @@ struct packRecvAll;
 //
 // Before an export writes anything it looks at every file it will write; when some are there
 // already it asks once, naming them, whether to replace them. Declined, it writes nothing and
-// answers not saved (replaceDeclined()).
+// answers not saved (answerDetails: "notReplaced").
 //
 // The owner keeps the state the exports read up to date: the chosen model (sheets and channels
 // follow it, not the model of the request), the English flag of the interface, and whether the
@@ -48,10 +48,6 @@ public:
     XlsxDocument::SaveFailure lastFailure() const { return m_lastFailure; }
     // The workbooks the last export saved, in the order written (LX-803: "_1" then "_2").
     const QStringList& savedFiles() const { return m_savedFiles; }
-    // The workbooks the last export failed to save.
-    const QStringList& failedFiles() const { return m_failedFiles; }
-    // Whether the user declined to replace the last export's existing files.
-    bool replaceDeclined() const { return m_replaceDeclined; }
     // The answer the page is told for the last export: {"saved": true, "files": [...]}, or
     // {"saved": false, "reason": name of the failure} with, where they apply, "files" and "failed"
     // (when some workbooks were saved and others not), "folder" (the temporary folder that is

@@ -135,4 +135,23 @@
         <translation>Statistics_log</translation>
     </message>
 </context>
+<context>
+    <name>ReplaceQuestion</name>
+    <message>
+        <source>导出excel</source>
+        <translation>导出excel</translation>
+    </message>
+    <message>
+        <source>%1 已存在。
+您想要替换它吗？</source>
+        <translation>%1 已存在。
+您想要替换它吗？</translation>
+    </message>
+    <message>
+        <source>%1 已存在。
+您想要替换它们吗？</source>
+        <translation>%1 已存在。
+您想要替换它们吗？</translation>
+    </message>
+</context>
 </TS>
